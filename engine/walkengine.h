@@ -1,0 +1,48 @@
+#pragma once
+
+#include "randomsource.h"
+#include "walkdisplay.h"
+#include "walkstate.h"
+
+#include <array>
+#include <span>
+
+namespace rw {
+
+// The frequency counters dosu(0)..dosu(30): whole numbers of trials held as single precision.
+using Counters = std::array<float, kCounterCount>;
+
+// The walk state, the stagger rule, the end-of-trial record and the frequency counters.
+// Owns no timer and no clock: the window (or the simulator) calls in on every tick.
+class WalkEngine {
+public:
+    WalkEngine(WalkDisplay& display, RandomSource& random);
+
+    void LoadStartValues();
+    void PrepareTrial();
+    // One stagger, or on the tick after the 30th stagger the record of the trial.
+    // Must not be called again after the record until the next PrepareTrial.
+    void StaggerTick();
+    void ShowWalker();
+    void RecordTrial();
+    void ClearCounters();
+    void ResetExperiment();
+
+    WalkState& state() { return m_state; }
+    const WalkState& state() const { return m_state; }
+
+    // Read-only view of dosu(0)..dosu(30) for the graph windows.
+    std::span<const float, kCounterCount> dosu() const { return m_dosu; }
+
+private:
+    WalkDisplay& m_display;
+    RandomSource& m_random;
+    WalkState m_state;
+    Counters m_dosu{};
+};
+
+// Class of a planar final distance: the counter index 0..14, or -1 when it is counted nowhere.
+// Uses the single-precision comparison chain kyori < k*sqrt(2) (threshold rounded to float).
+int PlanarClass(double distance);
+
+} // namespace rw

@@ -1,0 +1,17 @@
+#pragma once
+
+class QWidget;
+
+namespace help {
+
+inline constexpr int kAnswerYes = 6;
+inline constexpr int kAnswerNo = 7;
+
+// The exit question "終了していいですか？"; returns 6 for Yes, 7 for No.
+class ExitQuestion {
+public:
+    virtual ~ExitQuestion() = default;
+    virtual int Ask(QWidget* parent) = 0;
+};
+
+} // namespace help

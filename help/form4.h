@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ui/formwindow.h"
+
+class QPushButton;
+namespace ui { class PictureArea; class LineControl; }
+
+namespace help {
+
+// The help window: the problem and the operating instructions, printed afresh at every activation.
+class Form4 : public ui::FormWindow {
+    Q_OBJECT
+
+public:
+    explicit Form4(QWidget* parent = nullptr);
+
+    QPushButton* Command1 = nullptr;
+    ui::LineControl* Line1 = nullptr;
+    ui::PictureArea* Picture1 = nullptr;
+
+    void Command1_Click();
+
+protected:
+    void Form_Activate() override;
+    void windowManagerClose() override { Command1_Click(); }
+};
+
+} // namespace help

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "twips.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPointF>
+#include <QWidget>
+
+namespace ui {
+
+// A drawable picture area with a persistent image (AutoRedraw) and a user scale.
+//
+// The image has the screen's device pixel ratio; paintEvent only paints the image. Every
+// drawing operation writes into it. Coordinates are user units: the origin at the top-left
+// corner of the inner area (inside the border), x to the right, y downwards; without a
+// user scale one unit is one twip.
+//
+// Lines and boxes are drawn without anti-aliasing, one logical pixel wide, with user points
+// rounded to whole logical pixels, so drawing a figure again over itself changes nothing.
+// Text is anti-aliased but blended towards the foreground only (per channel max for a
+// foreground lighter than the back colour, min for a darker one), so printing the same
+// text twice also changes nothing.
+class PictureArea : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class Border { None, FixedSingle };
+
+    // box: place and size of the whole control, border included, in twips of the parent.
+    PictureArea(QWidget* parent, const TwipsRect& box, Border border = Border::FixedSingle);
+
+    // Setting the back colour clears the picture to it, like Cls.
+    void setBackColor(const QColor& color);
+    QColor backColor() const { return m_backColor; }
+    void setForeColor(const QColor& color) { m_foreColor = color; }
+    QColor foreColor() const { return m_foreColor; }
+
+    // ScaleWidth and ScaleHeight over the inner area; the origin stays at its top-left corner.
+    void setUserScale(double width, double height);
+    double scaleWidth() const { return m_scaleWidth; }
+    double scaleHeight() const { return m_scaleHeight; }
+
+    // A line between the points, in colour.
+    void Line(QPointF from, QPointF to, const QColor& color);
+    // A box with the points as opposite corners; filled in the same colour when asked.
+    void Box(QPointF corner1, QPointF corner2, const QColor& color, bool filled = false);
+
+    double CurrentX() const { return m_currentX; }
+    double CurrentY() const { return m_currentY; }
+    void setCurrentX(double x) { m_currentX = x; }
+    void setCurrentY(double y) { m_currentY = y; }
+
+    // Draws the text with its top-left corner at (CurrentX, CurrentY) in the widget's font and
+    // the fore colour, background untouched, clipped at the inner area (never wrapped); then
+    // CurrentX = 0 and CurrentY grows by one text line (the font's line height in user units).
+    void Print(const QString& text);
+    // Only the line end.
+    void Print();
+
+    // Clears to the back colour; CurrentX = CurrentY = 0.
+    void Cls();
+
+    // Moves a child widget so that its top-left corner lies at (left, top) in user units;
+    // its size is kept and the picture clips it.
+    void moveChild(QWidget* child, double left, double top);
+
+    // Inner area in widget pixels (inside the border).
+    QRect innerRect() const;
+    // Maps a user point to widget pixels (logical, rounded).
+    QPoint toPixel(QPointF user) const;
+    // The persistent image of the inner area (at the device pixel ratio).
+    const QImage& image() const { return m_image; }
+    // One text line of the current font, in user units.
+    double textLineHeight() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ensureImage();
+
+    Border m_border;
+    QImage m_image;
+    QColor m_backColor;
+    QColor m_foreColor;
+    double m_scaleWidth;
+    double m_scaleHeight;
+    double m_currentX = 0.0;
+    double m_currentY = 0.0;
+};
+
+} // namespace ui
