@@ -14,4 +14,11 @@ public:
     virtual int Ask(QWidget* parent) = 0;
 };
 
+// The question as a modal message box on the given window: title "ランダムウォーク", Yes and No,
+// no icon, Yes the default. Escape or closing the box counts as No.
+class MessageBoxExitQuestion final : public ExitQuestion {
+public:
+    int Ask(QWidget* parent) override;
+};
+
 } // namespace help

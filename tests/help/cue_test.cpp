@@ -1,0 +1,227 @@
+#include "help/mmcontrol.h"
+#include "help/soundmmcontrol.h"
+#include "tests/support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSoundEffect>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Writes down every property the cue sets, in order.
+class RecordingMMControl final : public help::MMControl {
+public:
+    void setCommand(const QString& command) override { steps << QStringLiteral("Command=") + command; }
+    void setFileName(const QString& fileName) override { steps << QStringLiteral("FileName=") + fileName; }
+
+    QStringList steps;
+};
+
+TEST(PlayCue, StopsAndClosesThePreviousCueBeforeOpeningAndSoundingTheNew)
+{
+    RecordingMMControl control;
+    help::PlayCue(control, QStringLiteral("pinpon.wav"));
+    help::PlayCue(control, QStringLiteral("endpinpon.wav"));
+
+    const QStringList expected{
+        "Command=Stop", "Command=Close", "FileName=pinpon.wav",    "Command=Open", "Command=Sound",
+        "Command=Stop", "Command=Close", "FileName=endpinpon.wav", "Command=Open", "Command=Sound",
+    };
+    EXPECT_EQ(control.steps, expected);
+}
+
+// Three folders in search order; each case says which of them hold a file of the cue's name.
+struct SearchCase {
+    const char* name;
+    std::vector<int> foldersWithFile;
+    std::vector<int> foldersWithDirectoryOfThatName;
+    int expectedFolder; // -1: not found
+};
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const SearchCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class FindCueFile : public testing::TestWithParam<SearchCase> {
+protected:
+    QTemporaryDir root;
+    QStringList folders;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        for (const char* sub : {"work", "exe", "data"}) {
+            QDir(root.path()).mkdir(sub);
+            folders << root.filePath(sub);
+        }
+    }
+};
+
+TEST_P(FindCueFile, TakesTheFirstFolderThatHoldsTheFile)
+{
+    const SearchCase& c = GetParam();
+    for (int f : c.foldersWithFile) {
+        QFile file(QDir(folders[f]).filePath("pinpon.wav"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (int f : c.foldersWithDirectoryOfThatName)
+        ASSERT_TRUE(QDir(folders[f]).mkdir("pinpon.wav"));
+
+    const QString found = help::findCueFile("pinpon.wav", folders);
+    if (c.expectedFolder < 0)
+        EXPECT_TRUE(found.isEmpty()) << found.toStdString();
+    else
+        EXPECT_EQ(found, QDir(folders[c.expectedFolder]).filePath("pinpon.wav"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Order, FindCueFile,
+                         testing::Values(SearchCase{"WorkingDirectoryBeforeAllOthers", {0, 1, 2}, {}, 0},
+                                         SearchCase{"ExecutableFolderBeforeDataFolder", {1, 2}, {}, 1},
+                                         SearchCase{"DataFolderLast", {2}, {}, 2},
+                                         SearchCase{"NowhereIsEmpty", {}, {}, -1},
+                                         SearchCase{"ADirectoryOfThatNameIsSkipped", {1}, {0}, 1}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(FindCueFileNames, AnAbsoluteNameIsOnlyCheckedForExistence)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("endpinpon.wav");
+    EXPECT_TRUE(help::findCueFile(path, {QDir::tempPath()}).isEmpty());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_EQ(help::findCueFile(path, {QDir::tempPath()}), path);
+}
+
+// Collects the program's warnings while a test runs.
+class WarningCollector {
+public:
+    WarningCollector()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&WarningCollector::handle);
+    }
+    ~WarningCollector()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+
+    bool contains(const QString& text) const
+    {
+        return std::any_of(m_messages.begin(), m_messages.end(), [&](const QString& m) { return m.contains(text); });
+    }
+    QString all() const { return m_messages.join('\n'); }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (s_current)
+            s_current->m_messages << message;
+    }
+
+    static inline WarningCollector* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_messages;
+};
+
+// Lets the event loop run for a while, for effects that load and fail asynchronously.
+void runEventLoopFor(int ms)
+{
+    testsupport::waitUntil([] { return false; }, ms);
+}
+
+int visibleTopLevelWidgets()
+{
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += w->isVisible() ? 1 : 0;
+    return count;
+}
+
+// Each test runs in an empty temporary working directory, as a program started in a folder
+// without the cue files.
+class SoundMMControlTest : public testing::Test {
+protected:
+    QTemporaryDir work;
+    QString previousDirectory = QDir::currentPath();
+    WarningCollector warnings;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(work.isValid());
+        ASSERT_TRUE(QDir::setCurrent(work.path()));
+    }
+    void TearDown() override { QDir::setCurrent(previousDirectory); }
+};
+
+TEST_F(SoundMMControlTest, MissingCueIsSilentWithOneWarning)
+{
+    help::SoundMMControl control;
+    help::PlayCue(control, "nosuchcue.wav");
+    help::PlayCue(control, "nosuchcue.wav");
+    runEventLoopFor(200);
+
+    EXPECT_TRUE(warnings.contains("\"nosuchcue.wav\" not found")) << warnings.all().toStdString();
+    EXPECT_EQ(warnings.all().count("nosuchcue.wav"), 1) << warnings.all().toStdString();
+    EXPECT_TRUE(control.findChildren<QSoundEffect*>().isEmpty());
+    EXPECT_EQ(visibleTopLevelWidgets(), 0);
+}
+
+// The build puts a good pinpon.wav beside this test; the broken one in the working directory
+// must be the one taken, and it must fail quietly.
+TEST_F(SoundMMControlTest, CorruptCueInWorkingDirectoryIsSilentWithAWarning)
+{
+    QFile corrupt(QDir(work.path()).filePath("pinpon.wav"));
+    ASSERT_TRUE(corrupt.open(QIODevice::WriteOnly));
+    QByteArray noise(4096, '\0');
+    QRandomGenerator generator(20240601);
+    for (char& byte : noise)
+        byte = static_cast<char>(generator.bounded(256));
+    corrupt.write(noise);
+    corrupt.close();
+
+    help::SoundMMControl control;
+    help::PlayCue(control, "pinpon.wav");
+    const QString corruptPath = QFileInfo(corrupt).absoluteFilePath();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return warnings.contains(corruptPath); }, 5000))
+        << warnings.all().toStdString();
+
+    // The next cue still goes through: Stop and Close on a failed effect are harmless.
+    help::PlayCue(control, "pinpon.wav");
+    runEventLoopFor(100);
+    EXPECT_EQ(visibleTopLevelWidgets(), 0);
+}
+
+TEST_F(SoundMMControlTest, FallsBackToTheCueBesideTheExecutableAndKeepsOneEffectPerFile)
+{
+    help::SoundMMControl control;
+    for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav", "pinpon.wav", "endpinpon.wav"})
+        help::PlayCue(control, cue);
+    runEventLoopFor(100);
+
+    QStringList sources;
+    for (const QSoundEffect* effect : control.findChildren<QSoundEffect*>())
+        sources << effect->source().toLocalFile();
+    sources.sort();
+    const QDir exeFolder(QCoreApplication::applicationDirPath());
+    EXPECT_EQ(sources, QStringList({exeFolder.filePath("endpinpon.wav"), exeFolder.filePath("pinpon.wav")}));
+    EXPECT_FALSE(warnings.contains("not found")) << warnings.all().toStdString();
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "help/form4.h"
+
+#include "tests/support/testsupport.h"
+#include "ui/picturearea.h"
+#include "ui/twips.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <ostream>
+#include <optional>
+
+namespace {
+
+using testsupport::pixel;
+
+// The help text as the pupil must read it; a copy kept apart from the program's table on purpose.
+const std::array<QStringView, 24> kExpectedText{
+    u"　【問　　題】",
+    u"　　　　　　　　酔っぱらいは前後左右見境なくふらつきます。",
+    u"　　　　　　　　酔っぱらいは目的地にたどり着こうと歩き回っているうちに何度も同じとこ",
+    u"　　　　　　　ろに戻って来てしまったりするものです。",
+    u"　　　　　　　　今、酔っぱらいがｘｙ座標座標平面上の原点にいるとします。",
+    u"　　　　　　　　原点を出発して３０回ふらつくとき、３０回目に酔っぱらいがいる位置は、",
+    u"　　　　　　　出発点である原点からどれくらい離れてしまっているのでしょうか。",
+    u"　　　　　　　　ただし、酔っぱらいは上下左右の４方向にふらつき、一回のふらつきでの",
+    u"　　　　　　　移動距離は１であるとします。",
+    u"　　　　　　　　また、酔っぱらいが左右の２方向だけにふらつき、ｘ軸上を移動するとした",
+    u"　　　　　　　らどうでしょうか。",
+    u"　【操作方法】",
+    u"　　　　　　　■４方向のふらつきの場合は、チェックボックス［平行移動］をクリックします。",
+    u"　　　　　　　■２方向のふらつきの場合は、チェックボックス［直線移動］をクリックします。",
+    u"　　　　　　　（４方向のふらつきと２方向のふらつきのチェンジには、［初期化］ボタンをク",
+    u"　　　　　　　　リックします。）",
+    u"　　　　　　　　［実験開始］ボタンをクリックすると、酔っぱらいのふらつきが始まります。",
+    u"　　　　　　　　　（ただし、ふらつき開始までに少し時間がかかります。）",
+    u"　　　　　　　　［実験停止］ボタンをクリックすると、酔っぱらいのふらつきが止まります。",
+    u"　　　　　　　　　（ただし、ふらつき停止までに少し時間がかかります。）",
+    u"　　　　　　　　［グラフ表示］ボタンをクリックすると、グラフが表示されます。",
+    u"　　　　　　　　　（ただし、４方向のふらつきの場合の横軸は３０回ふらついたときに酔っ",
+    u"　　　　　　　　　　ぱらいがいる位置と原点との距離で、２方向のふらつきの場合の横軸",
+    u"　　　　　　　　　　は３０回ふらついたときに酔っぱらいがいる位置のｘ座標になります。）",
+};
+
+// The picture's 26 text lines: an empty one, lines 1 to 11, an empty one, lines 12 to 24.
+std::optional<QString> expectedRow(int row)
+{
+    if (row == 0 || row == 12)
+        return std::nullopt;
+    return kExpectedText[row < 12 ? row - 1 : row - 2].toString();
+}
+
+constexpr int kRows = 26;
+
+// Stands in for the main window, to which closing the help window gives the activation back.
+class MainStandIn : public ui::FormWindow {
+public:
+    MainStandIn() : ui::FormWindow(QStringLiteral("main"), {2910, 1485, 3000, 3000}) {}
+    int activations = 0;
+
+protected:
+    void Form_Activate() override { ++activations; }
+};
+
+class Form4Test : public testing::Test {
+protected:
+    MainStandIn main;
+    QPointer<help::Form4> form;
+
+    void SetUp() override
+    {
+        ui::FormWindow::setMainForm(&main);
+        main.Show();
+        form = new help::Form4();
+        form->Show();
+        testsupport::settle();
+    }
+
+    void TearDown() override
+    {
+        delete form.data();
+        ui::FormWindow::setMainForm(nullptr);
+    }
+
+    // Pixel rows of text line `row` of the picture.
+    QRect rowBand(int row) const
+    {
+        const double h = form->Picture1->textLineHeight();
+        const int top = form->Picture1->toInnerPixel({0.0, row * h}).y();
+        const int bottom = form->Picture1->toInnerPixel({0.0, (row + 1) * h}).y();
+        return QRect(0, top, imageWidth(), bottom - top);
+    }
+    int imageWidth() const { return form->Picture1->innerRect().width(); }
+    int imageHeight() const { return form->Picture1->innerRect().height(); }
+
+    // The smallest rectangle holding every non-white pixel of the area; empty when all is white.
+    QRect inkBounds(const QRect& area) const
+    {
+        const QImage& image = form->Picture1->image();
+        QRect bounds;
+        const QRect clipped = area & QRect(0, 0, imageWidth(), imageHeight());
+        for (int y = clipped.top(); y <= clipped.bottom(); ++y)
+            for (int x = clipped.left(); x <= clipped.right(); ++x)
+                if (pixel(image, {x, y}).rgb() != QColor(Qt::white).rgb())
+                    bounds |= QRect(x, y, 1, 1);
+        return bounds;
+    }
+};
+
+TEST(HelpText, ReadsExactlyAsWrittenIncludingItsLeadingSpaces)
+{
+    for (int line = 0; line < help::kHelpLineCount; ++line)
+        EXPECT_EQ(help::kHelpText[line], kExpectedText[line]) << "line " << line + 1;
+    EXPECT_EQ(help::kHelpText[help::kProblemLineCount], u"　【操作方法】");
+}
+
+TEST_F(Form4Test, LaidOutWithTheCloseButtonHoldingTheFocus)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral(" ランタダムウォーク＿ヘルプ（設問と操作方法）"));
+    EXPECT_EQ(form->Command1->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(form->Command1->geometry(), ui::toPixels({7560, 0, 855, 375}));
+    EXPECT_EQ(form->Picture1->geometry(), ui::toPixels({120, 480, 8295, 6735}));
+    EXPECT_EQ(form->Picture1->backColor(), QColor(Qt::white));
+    EXPECT_DOUBLE_EQ(form->Picture1->font().pointSizeF(), 11.25);
+
+    ASSERT_TRUE(testsupport::activate(*form));
+    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+}
+
+// Each of the 26 text lines holds its own line of the text, indented by its ideographic spaces,
+// and a line too long for the picture is cut off at the right edge instead of wrapping.
+TEST_F(Form4Test, PrintsEachLineOnItsOwnTextLineCutOffAtTheRightEdge)
+{
+    const QFont font = form->Picture1->font();
+    const double ascent = QFontMetricsF(font).ascent();
+    for (int row = 0; row < kRows; ++row) {
+        SCOPED_TRACE("text line " + std::to_string(row + 1));
+        const QRect band = rowBand(row);
+        const QRect ink = inkBounds(band);
+        const std::optional<QString> text = expectedRow(row);
+        if (!text) {
+            EXPECT_TRUE(ink.isEmpty()) << "ink at " << ink.x() << "," << ink.y();
+            continue;
+        }
+        ASSERT_FALSE(ink.isEmpty());
+        QPainterPath outline;
+        outline.addText(0, ascent, font, *text);
+        const QRectF expected = outline.boundingRect();
+        EXPECT_NEAR(ink.left(), expected.left(), 2.0);
+        if (expected.right() < imageWidth() - 2)
+            EXPECT_NEAR(ink.right(), expected.right(), 2.0);
+        else
+            EXPECT_GE(ink.right(), imageWidth() - 16) << "a long line must run to the right edge";
+    }
+    const QRect below(0, rowBand(kRows).top(), imageWidth(), imageHeight());
+    EXPECT_TRUE(inkBounds(below).isEmpty()) << "nothing may be printed below the 26 lines";
+}
+
+TEST_F(Form4Test, EveryActivationClearsThePictureAndPrintsTheTextOnce)
+{
+    const QImage first = form->Picture1->image().copy();
+    for (int round = 0; round < 3; ++round) {
+        // A mark that only a cleared picture loses.
+        form->Picture1->Box({60, 60}, {600, 600}, Qt::black, true);
+        main.Show();
+        form->Show();
+        testsupport::settle();
+        EXPECT_TRUE(testsupport::differenceBounds(first, form->Picture1->image()).isNull())
+            << "activation " << round + 2 << " left a different picture";
+    }
+}
+
+struct CloseCase {
+    const char* name;
+    std::function<void(help::Form4&)> close;
+};
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const CloseCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
+class Form4CloseTest : public Form4Test, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Form4CloseTest, UnloadsTheWindowAndActivatesTheMainWindow)
+{
+    const int activationsBefore = main.activations;
+    GetParam().close(*form);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return form.isNull(); })) << "the help window was not destroyed";
+    EXPECT_EQ(main.activations, activationsBefore + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, Form4CloseTest,
+                         testing::Values(CloseCase{"CloseButton", [](help::Form4& f) { f.Command1->click(); }},
+                                         CloseCase{"WindowManager",
+                                                   [](help::Form4& f) { testsupport::closeFromWindowManager(f); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
