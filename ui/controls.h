@@ -19,11 +19,18 @@ public:
     BorderedLabel(QWidget* parent, const TwipsRect& box, const QString& caption = {});
     // An invalid colour keeps the default background.
     void setBackColor(const QColor& color);
+    // The text only; the border keeps the window-text colour.
     void setTextColor(const QColor& color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QColor m_borderColor;
 };
 
-// A one-pixel line between two points of the parent (twips), in the default line colour;
-// the parent cuts it off at its edge.
+// A one-pixel line between two points of the parent (twips), in the default line colour
+// (the palette's window text); both end points included; the parent cuts it off at its edge.
 class LineControl : public QWidget {
     Q_OBJECT
 

@@ -46,6 +46,7 @@ private:
     void activated();
 
     bool m_unloading = false;
+    bool m_activating = false;
 };
 
 } // namespace ui

@@ -7,20 +7,34 @@
 #include <QPointF>
 #include <QWidget>
 
+class QPainter;
+
 namespace ui {
 
 // A drawable picture area with a persistent image (AutoRedraw) and a user scale.
 //
-// The image has the screen's device pixel ratio; paintEvent only paints the image. Every
-// drawing operation writes into it. Coordinates are user units: the origin at the top-left
-// corner of the inner area (inside the border), x to the right, y downwards; without a
-// user scale one unit is one twip.
+// The image has the screen's device pixel ratio; paintEvent paints only the image (and the
+// border). Every drawing operation writes into it. Coordinates are user units: the origin at
+// the top-left corner of the inner area (inside the border), x to the right, y downwards;
+// without a user scale one unit is one twip.
 //
 // Lines and boxes are drawn without anti-aliasing, one logical pixel wide, with user points
 // rounded to whole logical pixels, so drawing a figure again over itself changes nothing.
 // Text is anti-aliased but blended towards the foreground only (per channel max for a
 // foreground lighter than the back colour, min for a darker one), so printing the same
 // text twice also changes nothing.
+//
+// Mapping: a user point (ux, uy) lands on the inner-area pixel
+// (floor(ux * innerWidth / scaleWidth + 0.5), floor(uy * innerHeight / scaleHeight + 0.5)).
+// A line covers every pixel from one end point to the other, both included; a box outline
+// covers the four edges between its corners, both corners included, so a box of zero height
+// is a horizontal line. Text: the top-left corner of its line box (the ascent lies below it)
+// sits on the mapped pixel of (CurrentX, CurrentY).
+//
+// Children (a sprite) are placed in an inner container covering the inner area, which clips
+// them at the inner edge, so they never paint over the border. A PictureArea created
+// with a PictureArea as parent goes into that container by itself; its box is then in twips
+// of the parent's inner area.
 class PictureArea : public QWidget {
     Q_OBJECT
 
@@ -69,6 +83,10 @@ public:
     QRect innerRect() const;
     // Maps a user point to widget pixels (logical, rounded).
     QPoint toPixel(QPointF user) const;
+    // Maps a user point to logical pixels of the inner area, i.e. of image().
+    QPoint toInnerPixel(QPointF user) const;
+    // The widget that holds the children placed by moveChild (covers the inner area).
+    QWidget* childArea() const { return m_childArea; }
     // The persistent image of the inner area (at the device pixel ratio).
     const QImage& image() const { return m_image; }
     // One text line of the current font, in user units.
@@ -76,11 +94,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static QWidget* containerFor(QWidget* parent);
     void ensureImage();
+    // Fills the inner-area pixels x0..x1, y0..y1 (both included), clipped at the image.
+    void fillPixels(int x0, int y0, int x1, int y1, QRgb color);
+    void drawText(const QString& text);
+    void drawBorder(QPainter& painter) const;
 
     Border m_border;
+    QWidget* m_childArea = nullptr;
+    bool m_hasUserScale = false;
     QImage m_image;
     QColor m_backColor;
     QColor m_foreColor;

@@ -1,0 +1,100 @@
+#include "ui/controls.h"
+
+#include "tests/support/testsupport.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kGreen(0, 255, 0);
+
+class Controls : public testing::Test {
+protected:
+    Controls()
+    {
+        window.setGeometry(50, 50, 642, 623);
+        window.setAutoFillBackground(true);
+    }
+
+    QImage shown()
+    {
+        window.show();
+        EXPECT_TRUE(testsupport::waitUntil([&] { return window.isVisible(); }));
+        testsupport::settle();
+        return testsupport::grab(window);
+    }
+
+    QColor windowText() const { return window.palette().color(QPalette::WindowText); }
+
+    QWidget window;
+};
+
+TEST_F(Controls, LabelHasOnePixelBorderCentredCaptionAndBackground)
+{
+    auto* label = new ui::BorderedLabel(&window, {2040, 0, 5535, 375}, QStringLiteral("酔っぱらいの足どり(ランダムウォーク)"));
+    label->setBackColor(kGreen);
+    label->setTextColor(QColor(255, 0, 0));
+    EXPECT_EQ(label->geometry(), QRect(136, 0, 369, 25));
+    EXPECT_EQ(label->alignment(), Qt::AlignCenter);
+    const QImage image = shown();
+    // The border keeps the window-text colour whatever the text colour.
+    for (QPoint p : {QPoint(136, 0), QPoint(504, 24), QPoint(300, 0), QPoint(136, 12), QPoint(504, 12)})
+        EXPECT_EQ(testsupport::pixel(image, p), windowText()) << p.x() << "," << p.y();
+    EXPECT_EQ(testsupport::pixel(image, {138, 2}), kGreen);
+    EXPECT_EQ(testsupport::pixel(image, {503, 23}), kGreen);
+}
+
+// Cells 480 twips apart and 495 wide overlap by 15 twips, one pixel: they share that border.
+TEST_F(Controls, NeighbouringCellsShareTheirBorderLine)
+{
+    window.setPalette(QPalette(QColor(255, 255, 255)));
+    const QColor white(255, 255, 255);
+    for (int left : {1320, 1800}) {
+        auto* cell = new ui::BorderedLabel(&window, {left, 840, 495, 375});
+        cell->setBackColor(white);
+    }
+    const QImage image = shown();
+    EXPECT_EQ(testsupport::pixel(image, {120, 60}), windowText());
+    EXPECT_EQ(testsupport::pixel(image, {119, 60}), white);
+    EXPECT_EQ(testsupport::pixel(image, {121, 60}), white);
+    EXPECT_EQ(testsupport::pixel(image, {88, 60}), windowText());
+    EXPECT_EQ(testsupport::pixel(image, {152, 60}), windowText());
+}
+
+TEST_F(Controls, LabelNamesItselfByItsCurrentCaption)
+{
+    auto* label = new ui::BorderedLabel(&window, {7920, 5400, 615, 375});
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+    ASSERT_NE(accessible, nullptr);
+    label->setText(QStringLiteral("7"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("7"));
+    label->setText(QStringLiteral("8"));
+    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("8"));
+}
+
+// Line1 runs past the window's right edge; the window cuts it off.
+TEST_F(Controls, LineCoversItsPointsAndIsCutAtTheEdge)
+{
+    auto* line = new ui::LineControl(&window, 0, 360, 9720, 360);
+    EXPECT_EQ(line->geometry(), QRect(0, 24, 649, 1));
+    const QImage image = shown();
+    EXPECT_EQ(testsupport::pixel(image, {0, 24}), windowText());
+    EXPECT_EQ(testsupport::pixel(image, {641, 24}), windowText());
+    EXPECT_NE(testsupport::pixel(image, {300, 23}), windowText());
+    EXPECT_NE(testsupport::pixel(image, {300, 25}), windowText());
+}
+
+TEST_F(Controls, ButtonsAndOptionsAtTheirLaidOutPlaces)
+{
+    QPushButton* button = ui::makeButton(&window, {7440, 6600, 1575, 615}, QStringLiteral("実験開始"));
+    QRadioButton* option = ui::makeOption(&window, {7560, 8160, 1215, 255}, QStringLiteral("平面移動"));
+    EXPECT_EQ(button->geometry(), QRect(496, 440, 105, 41));
+    EXPECT_EQ(button->text(), QStringLiteral("実験開始"));
+    EXPECT_EQ(option->geometry(), QRect(504, 544, 81, 17));
+    EXPECT_EQ(option->text(), QStringLiteral("平面移動"));
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include "ui/formwindow.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+
+namespace ui {
+
+namespace {
+
+QPointer<FormWindow> s_mainForm;
+// The form whose Form_Activate ran last (or that became active while its own handler ran).
+QPointer<FormWindow> s_lastActivated;
+
+} // namespace
+
+FormWindow::FormWindow(const QString& caption, const TwipsRect& innerArea, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    setWindowTitle(caption);
+    const QRect inner = toPixels(innerArea);
+    setFixedSize(inner.size());
+    // setGeometry places the inner area; move() would place the frame instead.
+    setGeometry(inner);
+}
+
+FormWindow::~FormWindow() = default;
+
+void FormWindow::Show()
+{
+    show();
+    raise();
+    activateWindow();
+    // Fire now rather than wait for the platform's activation, which may come late or not at
+    // all; when it does come, this form is already the last activated one and nothing repeats.
+    if (s_lastActivated != this)
+        activated();
+}
+
+void FormWindow::Unload()
+{
+    m_unloading = true;
+    close();
+    deleteLater();
+    // A window manager may or may not give the activation back; do it ourselves.
+    FormWindow* main = s_mainForm.data();
+    if (main && main != this)
+        main->Show();
+}
+
+void FormWindow::setMainForm(FormWindow* form)
+{
+    s_mainForm = form;
+}
+
+FormWindow* FormWindow::mainForm()
+{
+    return s_mainForm.data();
+}
+
+FormWindow* FormWindow::lastActivated()
+{
+    return s_lastActivated.data();
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    // Let Qt make this the active window first, so the handler sees it active.
+    const bool handled = QWidget::event(event);
+    // A return from another program or from a message box finds this form still the last
+    // activated one and fires nothing; a form on its way out fires nothing either.
+    if (event->type() == QEvent::WindowActivate && !m_unloading && isVisible() && s_lastActivated != this)
+        activated();
+    return handled;
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    // Any other close (the window manager's close button, which some managers draw despite the
+    // hints) is handled as the window's own close button would be; the window itself stays.
+    event->ignore();
+    windowManagerClose();
+}
+
+void FormWindow::activated()
+{
+    s_lastActivated = this;
+    // A handler that shows another form which shows this one again must not re-enter itself;
+    // this form still counts as the last activated one, so nothing fires for it afterwards.
+    if (m_activating)
+        return;
+    m_activating = true;
+    const QPointer<FormWindow> self(this);
+    Form_Activate();
+    if (self)
+        m_activating = false;
+}
+
+} // namespace ui
