@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+namespace ui { class PictureArea; }
+
+namespace graphs {
+
+// A text of a chart and where it starts, in the picture's user scale.
+struct ChartText {
+    double at;        // CurrentY of a y-axis number, CurrentX of an x-axis number
+    const char* text; // UTF-8
+};
+
+// The chart's Picture1 at 120, 600 (7335 x 5655 twips, default border) with the user scale
+// scaleWidth x 37 and the default colours: the button face behind, the window text in front.
+//
+// Its font is the layouts' proportional gothic at 8.5 points, whose line is about 12 pixels: 1.2
+// units of the 37-unit height (373 pixels), so that an x-axis number printed one line below
+// y = 34 stands just under the axis and inside the picture. The widest note, the planar chart's
+// axis note at x = 15, then takes about 5 of the 6 units left to the right edge.
+ui::PictureArea* makeChartPicture(QWidget* parent, double scaleWidth);
+
+// CurrentX, CurrentY, then Print of the text (which ends the line).
+void printAt(ui::PictureArea& picture, double x, double y, const QString& text);
+
+// An x-axis number one text line below y = 34: the empty Print moves CurrentY down by the
+// font's line height, which puts the number just under the axis at y = 35. It is repeated
+// before every number because each Print of a number ends its line too.
+void printUnderAxis(ui::PictureArea& picture, double x, const QString& text);
+
+} // namespace graphs

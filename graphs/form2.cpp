@@ -1,0 +1,83 @@
+#include "graphs/form2.h"
+
+#include "graphs/chart.h"
+#include "ui/controls.h"
+#include "ui/picturearea.h"
+#include "ui/qbcolor.h"
+
+#include <array>
+
+namespace graphs {
+
+namespace {
+
+// Each y-axis number stands half a unit above the level of its count, right of the axis.
+constexpr std::array<ChartText, 6> kCountNumbers{{
+    {4.5, "30"}, {9.5, "25"}, {14.5, "20"}, {19.5, "15"}, {24.5, "10"}, {29.5, "5"},
+}};
+
+// Under the bars of k = 3, 7, ..., 27: the x coordinates -12, -8, ..., 12.
+constexpr std::array<ChartText, 7> kCoordinateNumbers{{
+    {6, "-12"}, {10.3, "-8"}, {14.3, "-4"}, {18.3, "0"}, {22.3, "4"}, {26.3, "8"}, {30, "12"},
+}};
+
+} // namespace
+
+Form2::Form2(std::span<const float, rw::kCounterCount> dosu, QWidget* parent)
+    : ui::FormWindow(QStringLiteral("ｘ座標の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6465}, parent),
+      m_dosu(dosu)
+{
+    Picture1 = makeChartPicture(this, 37);
+    Command1 = ui::makeButton(this, ui::TwipsRect{6600, 0, 975, 375}, QStringLiteral("閉じる"));
+    Line1 = new ui::LineControl(this, 0, 360, 7560, 360);
+    // A line lies under the controls, as it overlaps the button's bottom row.
+    Line1->lower();
+
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+
+    // The picture area comes first, so it holds the focus when the window opens.
+    setTabOrder(Picture1, Command1);
+    Picture1->setFocus();
+}
+
+void Form2::Command1_Click()
+{
+    Unload();
+}
+
+void Form2::Form_Activate()
+{
+    ui::PictureArea& p = *Picture1;
+    const QColor black = ui::QBColor(0);
+
+    p.Line({2, 35}, {35, 35}, black);
+    p.Line({18.5, 35}, {18.5, 1}, black);
+    for (i = 30; i >= 5; i -= 5)
+        p.Line({18, double(i)}, {18.5, double(i)}, black);
+
+    printAt(p, 19, 1, QStringLiteral("(度数)"));
+    for (const ChartText& number : kCountNumbers)
+        printAt(p, 19.3, number.at, QString::fromUtf8(number.text));
+    printAt(p, 30, 1, QStringLiteral("(横軸はｘ座標)"));
+    printAt(p, 35, 33.5, QStringLiteral("ｘ"));
+
+    // Dashes 0.3 long at every whole unit, broken between 18.3 and 21 for the y-axis numbers.
+    for (j = 5; j <= 30; j += 5)
+        for (i = 2; i <= 18; ++i)
+            p.Line({double(i), double(j)}, {double(static_cast<float>(i + 0.3)), double(j)}, black);
+    for (j = 5; j <= 30; j += 5)
+        for (i = 21; i <= 35; ++i)
+            p.Line({double(i), double(j)}, {double(static_cast<float>(i + 0.3)), double(j)}, black);
+
+    for (const ChartText& number : kCoordinateNumbers)
+        printUnderAxis(p, number.at, QString::fromUtf8(number.text));
+
+    // Last, so the bars cover whatever they overlap. A count of 0 is a box of no height on the
+    // baseline; a count above 35 runs past the top edge and is cut off there.
+    for (i = 0; i <= 30; ++i) {
+        const float top = 35.0f - m_dosu[i];
+        p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, ui::QBColor(9), true);
+    }
+}
+
+} // namespace graphs

@@ -1,0 +1,83 @@
+#include "graphs/form3.h"
+
+#include "graphs/chart.h"
+#include "ui/controls.h"
+#include "ui/fonts.h"
+#include "ui/picturearea.h"
+#include "ui/qbcolor.h"
+
+#include <array>
+
+namespace graphs {
+
+namespace {
+
+// Each y-axis number stands half a unit above the level of its count, left of the axis.
+constexpr std::array<ChartText, 6> kCountNumbers{{
+    {4.5, "30"}, {9.5, "25"}, {14.5, "20"}, {19.5, "15"}, {24.5, "10"}, {29.5, " 5"},
+}};
+
+// Every second boundary between bars, 0.3 left of it: x = 4, 6, ..., 18 stand for the
+// distances 1, 3, ..., 15 times sqrt(2), written with 1.4 for sqrt(2).
+constexpr std::array<ChartText, 8> kDistanceNumbers{{
+    {3.7, "1.4"}, {5.7, "4.2"}, {7.7, "7.0"}, {9.7, "9.8"},
+    {11.7, "12.6"}, {13.7, "15.4"}, {15.7, "18.2"}, {17.7, "21.0"},
+}};
+
+constexpr int16_t kShownClasses = 15; // dosu(0)..dosu(14); distances of 15 * sqrt(2) and more are not counted
+
+} // namespace
+
+Form3::Form3(std::span<const float, rw::kCounterCount> dosu, QWidget* parent)
+    : ui::FormWindow(QStringLiteral("原点からの距離の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6435}, parent),
+      m_dosu(dosu)
+{
+    Command1 = ui::makeButton(this, ui::TwipsRect{6600, 0, 975, 375}, QStringLiteral("閉じる"));
+    Command1->setFont(ui::layoutFont(9.75));
+    Picture1 = makeChartPicture(this, 21);
+    Line1 = new ui::LineControl(this, 0, 360, 7560, 360);
+    // A line lies under the controls, as it overlaps the button's bottom row.
+    Line1->lower();
+
+    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
+
+    // The close button comes first, so it holds the focus when the window opens.
+    setTabOrder(Command1, Picture1);
+    Command1->setFocus();
+}
+
+void Form3::Command1_Click()
+{
+    Unload();
+}
+
+void Form3::Form_Activate()
+{
+    ui::PictureArea& p = *Picture1;
+    const QColor black = ui::QBColor(0);
+
+    p.Line({2, 35}, {19, 35}, black);
+    printAt(p, 15, 2, QStringLiteral("(横軸は原点からの距離)"));
+    p.Line({2, 1}, {2, 35}, black);
+    for (i = 30; i >= 5; i -= 5)
+        p.Line({1.8, double(i)}, {2.2, double(i)}, black);
+    for (const ChartText& number : kCountNumbers)
+        printAt(p, 1, number.at, QString::fromUtf8(number.text));
+    printAt(p, 3, 2, QStringLiteral("(縦軸は度数)"));
+
+    for (j = 5; j <= 30; j += 5)
+        for (i = 2; i <= 18; ++i)
+            p.Line({double(i), double(j)}, {double(static_cast<float>(i + 0.3)), double(j)}, black);
+
+    for (const ChartText& number : kDistanceNumbers)
+        printUnderAxis(p, number.at, QString::fromUtf8(number.text));
+
+    // Last, so the bars cover whatever they overlap. A count of 0 is a box of no height on the
+    // baseline; a count above 35 runs past the top edge and is cut off there.
+    for (i = 0; i < kShownClasses; ++i) {
+        const float top = 35.0f - m_dosu[i];
+        p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, ui::QBColor(9), true);
+    }
+}
+
+} // namespace graphs

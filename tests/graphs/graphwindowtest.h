@@ -1,0 +1,63 @@
+#pragma once
+
+#include "tests/graphs/chartprobe.h"
+#include "ui/formwindow.h"
+
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace graphs::test {
+
+// A stand-in for the main window, so that a graph window can become the active window again
+// after another window of the program was, and Unload has a form to give the activation to.
+class GraphWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_main = new ui::FormWindow(QStringLiteral("main"), ui::TwipsRect{0, 0, 3000, 2000});
+        ui::FormWindow::setMainForm(m_main);
+        m_main->Show();
+        testsupport::settle();
+    }
+
+    void TearDown() override
+    {
+        for (const QPointer<ui::FormWindow>& form : m_forms)
+            delete form.data();
+        ui::FormWindow::setMainForm(nullptr);
+        delete m_main;
+        flushDeletes();
+    }
+
+    // Creates the chart's window over dosu and shows it, which draws the chart once.
+    ui::FormWindow* open(const Chart& chart)
+    {
+        ui::FormWindow* form = chart.create(dosu);
+        m_forms.emplace_back(form);
+        form->Show();
+        testsupport::settle();
+        return form;
+    }
+
+    // The user goes back to the main window, then to the graph window again.
+    void activateAgain(ui::FormWindow* form)
+    {
+        m_main->Show();
+        form->Show();
+        testsupport::settle();
+    }
+
+    // The counters the windows read; they outlive every window of the test.
+    Counters dosu{};
+
+    static void flushDeletes() { testsupport::settle(); }
+
+private:
+    ui::FormWindow* m_main = nullptr;
+    std::vector<QPointer<ui::FormWindow>> m_forms;
+};
+
+} // namespace graphs::test
