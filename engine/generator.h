@@ -1,14 +1,15 @@
 #pragma once
 
-#include "randomsource.h"
+#include "engine/randomsource.h"
 
 #include <cstdint>
 
 namespace rw {
 
-// The program's pseudo-random generator. Reseed mixes the seed's bits into the current state
-// (it does not restart from the seed alone), so two staggers that read the same clock value
-// still draw independently.
+// The program's pseudo-random generator: SplitMix64 (a 64-bit Weyl sequence through Stafford's
+// Mix13 finalizer). Reseed mixes the seed's bits into the current state through the same
+// finalizer (it does not restart from the seed alone), so two staggers that read the same clock
+// value still draw independently.
 class Generator {
 public:
     explicit Generator(uint64_t state = 0) : m_state(state) {}

@@ -20,8 +20,14 @@ private:
 // Plain decimal, a leading minus sign when negative, no blank, no plus sign: "0", "7", "-14".
 ShortText IntegerText(int value);
 
+// The same text for -99 <= value <= 99, as a view of a constant table: nothing is written at all,
+// which is what a stagger tick, showing three integers, wants. Valid for the life of the program.
+std::string_view SmallIntegerText(int value);
+
 // The "###.0" number format: nearest tenth, no digit before the point when the integer part is 0:
 // 0 -> ".0", 0.96 -> "1.0", 21.213 -> "21.2". Precondition: 0 <= value < 1000.
+// A value within single-precision accuracy (relative 2^-21) of a halfway point rounds up, so an
+// average such as 47 / 20, held as 2.3499999f, shows "2.4" as a pupil would round 2.35.
 ShortText OneDecimalText(double value);
 
 } // namespace rw

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runpanel.h"
-#include "walkdisplay.h"
-#include "walkengine.h"
+#include "engine/runpanel.h"
+#include "engine/walkdisplay.h"
+#include "engine/walkengine.h"
 
 namespace rw {
 
@@ -17,7 +17,10 @@ public:
     void InitializeRun();   // Command4_Click, after its sound cue
     void OpenGraph();       // Command5_Click
     void TrialTick();       // Timer2_Timer
-    void WindowActivated(); // last step of Form1's Form_Activate
+    // Last step of Form1's Form_Activate. It neither cuts off a trial under way (Timer1 stays on)
+    // nor takes the stop button away during a run; otherwise Command2 and Command5 become
+    // unusable, the stop button outside a run, and Timer1 goes off when no trial is under way.
+    void WindowActivated();
 
 private:
     void lockMode();
@@ -26,6 +29,15 @@ private:
     WalkEngine& m_engine;
     WalkDisplay& m_display;
     RunPanel& m_panel;
+
+    // Run control cannot read the panel's flags back, so WindowActivated learns from these two
+    // mirrors whether a run or a trial is under way.
+    // Mirrors the stop button: made usable by StartRun, unusable by StopRun and the end of the run.
+    bool m_runUnderWay = false;
+    // True from the tick that turns Timer1 on until InitializeRun turns it off. The record of a
+    // trial turns Timer1 off through WalkDisplay, unseen here, so this may still say true when
+    // Timer1 is already off; WindowActivated then merely leaves an idle timer alone.
+    bool m_staggerTimerMayRun = false;
 };
 
 } // namespace rw

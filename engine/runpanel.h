@@ -1,6 +1,6 @@
 #pragma once
 
-#include "walkdisplay.h"
+#include "engine/walkdisplay.h"
 
 namespace rw {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "randomsource.h"
-#include "walkdisplay.h"
-#include "walkstate.h"
+#include "engine/randomsource.h"
+#include "engine/walkdisplay.h"
+#include "engine/walkstate.h"
 
 #include <array>
 #include <span>
