@@ -1,0 +1,102 @@
+#include "app/displaycheck.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+namespace app {
+namespace {
+
+bool isSet(const char* value)
+{
+    return value != nullptr && *value != '\0';
+}
+
+// The display number of a local X display name (":0", ":1.0", "unix:2"); nullopt for a remote
+// display or a name that does not parse.
+std::optional<int> localDisplayNumber(std::string_view display)
+{
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string_view::npos)
+        return std::nullopt;
+    const std::string_view host = display.substr(0, colon);
+    if (!host.empty() && host != "unix")
+        return std::nullopt;
+    std::string_view number = display.substr(colon + 1);
+    number = number.substr(0, number.find('.'));
+    int value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size())
+        return std::nullopt;
+    return value;
+}
+
+bool connectsTo(const std::string& path, bool abstract)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::size_t offset = abstract ? 1 : 0; // an abstract name starts with a NUL byte
+    if (path.size() + offset >= sizeof(address.sun_path))
+        return false;
+    std::memcpy(address.sun_path + offset, path.data(), path.size());
+    const socklen_t length = socklen_t(offsetof(sockaddr_un, sun_path) + offset + path.size() + (abstract ? 0 : 1));
+
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+    ::close(fd);
+    return connected;
+}
+
+bool localXServerListening(int displayNumber)
+{
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(displayNumber);
+    return connectsTo(path, false) || connectsTo(path, true);
+}
+
+std::string checkX11(const EnvironmentLookup& environment, const LocalXServerProbe& localXServer)
+{
+    const char* display = environment("DISPLAY");
+    if (!isSet(display))
+        return "randomwalk: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set)";
+    const std::optional<int> number = localDisplayNumber(display);
+    if (number && !localXServer(*number))
+        return std::string("randomwalk: cannot connect to the X display ") + display + " (no X server is running there)";
+    return {};
+}
+
+} // namespace
+
+std::string displayProblem(const EnvironmentLookup& environment, const LocalXServerProbe& localXServer)
+{
+    const char* platformVariable = environment("QT_QPA_PLATFORM");
+    const std::string_view platformList = isSet(platformVariable) ? platformVariable : "";
+    // "xcb:option" or "wayland;xcb": the first platform named decides.
+    const std::string_view platform = platformList.substr(0, platformList.find_first_of(":;"));
+
+    if (platform.empty()) {
+        if (isSet(environment("WAYLAND_DISPLAY")))
+            return {};
+        return checkX11(environment, localXServer);
+    }
+    if (platform == "xcb")
+        return checkX11(environment, localXServer);
+    if (platform.starts_with("wayland") && !isSet(environment("WAYLAND_DISPLAY")))
+        return "randomwalk: QT_QPA_PLATFORM asks for Wayland, but WAYLAND_DISPLAY is not set";
+    return {};
+}
+
+std::string displayProblem()
+{
+    return displayProblem([](const char* name) { return std::getenv(name); }, localXServerListening);
+}
+
+} // namespace app

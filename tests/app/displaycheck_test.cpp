@@ -1,0 +1,71 @@
+#include "app/displaycheck.h"
+
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+namespace app::test {
+namespace {
+
+struct DisplayCase {
+    const char* name;
+    std::map<std::string, std::string> environment;
+    bool xServerListening;
+    bool usable;
+};
+
+void PrintTo(const DisplayCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
+
+class DisplayProblem : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayProblem, IsFoundBeforeQtWouldAbort)
+{
+    const DisplayCase& c = GetParam();
+    const auto lookup = [&](const char* name) -> const char* {
+        const auto found = c.environment.find(name);
+        return found == c.environment.end() ? nullptr : found->second.c_str();
+    };
+    const std::string problem = displayProblem(lookup, [&](int) { return c.xServerListening; });
+    EXPECT_EQ(problem.empty(), c.usable) << problem;
+    EXPECT_EQ(problem.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    App, DisplayProblem,
+    ::testing::Values(DisplayCase{"NothingSet", {}, false, false},
+                      DisplayCase{"EmptyDisplay", {{"DISPLAY", ""}}, true, false},
+                      DisplayCase{"LocalXServerRunning", {{"DISPLAY", ":1"}}, true, true},
+                      DisplayCase{"LocalXServerGone", {{"DISPLAY", ":1.0"}}, false, false},
+                      DisplayCase{"RemoteXLeftToQt", {{"DISPLAY", "host:0"}}, false, true},
+                      DisplayCase{"WaylandSession", {{"WAYLAND_DISPLAY", "wayland-0"}}, false, true},
+                      DisplayCase{"Offscreen", {{"QT_QPA_PLATFORM", "offscreen"}}, false, true},
+                      DisplayCase{"XcbWithoutDisplay", {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}}, false,
+                                  false},
+                      DisplayCase{"WaylandWithoutSocketName", {{"QT_QPA_PLATFORM", "wayland"}}, false, false}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST(Program, WithoutADisplayExitsWithOneLineOnStderr)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(RANDOMWALK_PROGRAM), {});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("DISPLAY"))) << error.toStdString();
+}
+
+} // namespace
+} // namespace app::test
