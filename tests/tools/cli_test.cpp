@@ -1,0 +1,375 @@
+// randomwalk-sim as a teacher runs it: arguments in, text out, an exit status.
+
+#include "tools/walkstats.h"
+
+#include "engine/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace rw {
+namespace {
+
+struct Output {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string ReadAll(int fd)
+{
+    std::string text;
+    lseek(fd, 0, SEEK_SET);
+    char buf[65536];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    close(fd);
+    return text;
+}
+
+int TempFile()
+{
+    char name[] = "/tmp/randomwalk-sim-test-XXXXXX";
+    const int fd = mkstemp(name);
+    unlink(name);
+    return fd;
+}
+
+Output Sim(const std::vector<std::string>& args)
+{
+    const int out = TempFile();
+    const int err = TempFile();
+    if (out < 0 || err < 0)
+        ADD_FAILURE() << "no temporary file";
+    std::vector<char*> argv;
+    std::string program = RANDOMWALK_SIM;
+    argv.push_back(program.data());
+    std::vector<std::string> copies = args;
+    for (std::string& a : copies)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    Output result;
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadAll(out);
+    result.err = ReadAll(err);
+    return result;
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Split(const std::string& line, char separator)
+{
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, separator))
+        fields.push_back(field);
+    if (!line.empty() && line.back() == separator)
+        fields.emplace_back();
+    return fields;
+}
+
+// --- Bad arguments ---------------------------------------------------------------------------
+
+struct BadArguments {
+    std::string name;
+    std::vector<std::string> args;
+    std::string named; // what the error line must mention
+};
+
+void PrintTo(const BadArguments& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class RejectedArguments : public testing::TestWithParam<BadArguments> {};
+
+TEST_P(RejectedArguments, ExitTwoWithOneLineNamingTheArgumentThenTheUsage)
+{
+    const Output o = Sim(GetParam().args);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_TRUE(o.out.empty()) << o.out;
+    const std::vector<std::string> lines = Lines(o.err);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_TRUE(lines[0].starts_with("randomwalk-sim: ")) << lines[0];
+    EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
+    EXPECT_TRUE(lines[1].starts_with("Usage: randomwalk-sim")) << lines[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, RejectedArguments,
+    testing::Values(BadArguments{"UnknownOption", {"--fast"}, "--fast"},
+                    BadArguments{"StrayWord", {"planar"}, "planar"},
+                    BadArguments{"UnknownMode", {"--mode", "diagonal"}, "--mode"},
+                    BadArguments{"ModeWithoutValue", {"--mode"}, "--mode"},
+                    BadArguments{"ZeroRuns", {"--runs", "0"}, "--runs"},
+                    BadArguments{"NegativeRuns", {"--runs", "-3"}, "--runs"},
+                    BadArguments{"RunsNotANumber", {"--runs", "ten"}, "--runs"},
+                    BadArguments{"RunsWithTrailingText", {"--runs=5x"}, "--runs"},
+                    BadArguments{"RunsWithoutValue", {"--seed", "1", "--runs"}, "--runs"},
+                    BadArguments{"NegativeSeed", {"--seed", "-1"}, "--seed"},
+                    BadArguments{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
+                    BadArguments{"ZeroThreads", {"--threads", "0"}, "--threads"},
+                    BadArguments{"JsonWithValue", {"--json=yes"}, "--json"},
+                    BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--csv"}),
+    [](const testing::TestParamInfo<BadArguments>& row) { return row.param.name; });
+
+TEST(Cli, HelpPrintsTheUsageAndSucceeds)
+{
+    const Output o = Sim({"--help"});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_TRUE(o.out.starts_with("Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv]"));
+    EXPECT_NE(o.out.find("run,trial,x,y,distance"), std::string::npos) << "the usage tells of the CSV header";
+    EXPECT_TRUE(o.err.empty());
+}
+
+// --- JSON ------------------------------------------------------------------------------------
+
+// Just enough JSON for one flat object of strings, numbers and arrays of numbers.
+using JsonValue = std::variant<std::string, double, std::vector<double>>;
+
+class JsonObject {
+public:
+    explicit JsonObject(const std::string& text) : m_text(text) { Parse(); }
+    bool ok() const { return m_ok; }
+    const std::vector<std::string>& keys() const { return m_keys; }
+    double Number(const std::string& key) const { return std::get<double>(m_values.at(key)); }
+    const std::string& String(const std::string& key) const { return std::get<std::string>(m_values.at(key)); }
+    const std::vector<double>& Array(const std::string& key) const
+    {
+        return std::get<std::vector<double>>(m_values.at(key));
+    }
+
+private:
+    void Skip()
+    {
+        while (m_at < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_at])))
+            ++m_at;
+    }
+    bool Eat(char c)
+    {
+        Skip();
+        if (m_at < m_text.size() && m_text[m_at] == c) {
+            ++m_at;
+            return true;
+        }
+        return false;
+    }
+    bool ReadString(std::string& s)
+    {
+        if (!Eat('"'))
+            return false;
+        const size_t end = m_text.find('"', m_at);
+        if (end == std::string::npos)
+            return false;
+        s = m_text.substr(m_at, end - m_at);
+        m_at = end + 1;
+        return true;
+    }
+    bool ReadNumber(double& v)
+    {
+        Skip();
+        const auto [end, error] = std::from_chars(m_text.data() + m_at, m_text.data() + m_text.size(), v);
+        if (error != std::errc())
+            return false;
+        m_at = static_cast<size_t>(end - m_text.data());
+        return true;
+    }
+    void Parse()
+    {
+        if (!Eat('{'))
+            return;
+        do {
+            std::string key;
+            if (!ReadString(key) || !Eat(':'))
+                return;
+            m_keys.push_back(key);
+            Skip();
+            if (m_at < m_text.size() && m_text[m_at] == '"') {
+                std::string s;
+                if (!ReadString(s))
+                    return;
+                m_values[key] = s;
+            } else if (Eat('[')) {
+                std::vector<double> items;
+                if (!Eat(']')) {
+                    do {
+                        double v = 0;
+                        if (!ReadNumber(v))
+                            return;
+                        items.push_back(v);
+                    } while (Eat(','));
+                    if (!Eat(']'))
+                        return;
+                }
+                m_values[key] = items;
+            } else {
+                double v = 0;
+                if (!ReadNumber(v))
+                    return;
+                m_values[key] = v;
+            }
+        } while (Eat(','));
+        if (!Eat('}'))
+            return;
+        Skip();
+        m_ok = m_at == m_text.size();
+    }
+
+    std::string m_text;
+    size_t m_at = 0;
+    bool m_ok = false;
+    std::vector<std::string> m_keys;
+    std::map<std::string, JsonValue> m_values;
+};
+
+class JsonOutput : public testing::TestWithParam<std::string> {};
+
+TEST_P(JsonOutput, IsOneObjectWhoseCountsAddUp)
+{
+    const std::string mode = GetParam();
+    const Output o = Sim({"--mode", mode, "--runs", "40", "--seed", "5", "--json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const JsonObject json(o.out);
+    ASSERT_TRUE(json.ok()) << o.out;
+    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "runs", "trials", "counts", "uncounted", "mean_distance",
+                                                     "expected", "expected_mean_distance"}));
+    EXPECT_EQ(json.String("mode"), mode);
+    EXPECT_EQ(json.Number("runs"), 40);
+    const double trials = json.Number("trials");
+    EXPECT_EQ(trials, 40 * 51);
+    const std::vector<double>& counts = json.Array("counts");
+    ASSERT_EQ(counts.size(), 31u);
+    for (double c : counts)
+        EXPECT_EQ(c, std::floor(c)) << "counts are whole numbers";
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), trials - json.Number("uncounted"));
+
+    const stats::Expectation e = stats::Expect(stats::FinalPositions(mode == "planar" ? Mode::Planar : Mode::Linear));
+    const std::vector<double>& expected = json.Array("expected");
+    ASSERT_EQ(expected.size(), 31u);
+    for (size_t k = 0; k < 31; ++k)
+        EXPECT_DOUBLE_EQ(expected[k], e.counters[k] * trials) << "dosu(" << k << ")";
+    EXPECT_DOUBLE_EQ(json.Number("expected_mean_distance"), e.distance);
+    EXPECT_NEAR(json.Number("mean_distance"), e.distance, 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, JsonOutput, testing::Values("planar", "linear"),
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
+
+// --- CSV -------------------------------------------------------------------------------------
+
+TEST(Cli, CsvRowsHoldTheCellsAsTheTableShowsThemAndAgreeWithTheJson)
+{
+    for (const std::string mode : {"planar", "linear"}) {
+        const Output csv = Sim({"--mode", mode, "--runs", "30", "--seed", "77", "--csv"});
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        const std::vector<std::string> lines = Lines(csv.out);
+        ASSERT_EQ(lines.size(), 1u + 30 * 51);
+        EXPECT_EQ(lines[0], "run,trial,x,y,distance");
+
+        const Mode m = mode == "planar" ? Mode::Planar : Mode::Linear;
+        std::vector<double> counts(31, 0.0);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            const std::vector<std::string> f = Split(lines[i], ',');
+            ASSERT_EQ(f.size(), 5u) << lines[i];
+            EXPECT_EQ(f[0], std::to_string((i - 1) / 51 + 1)) << lines[i];
+            EXPECT_EQ(f[1], std::to_string((i - 1) % 51 + 1)) << lines[i];
+            const int x = std::stoi(f[2]);
+            const int y = std::stoi(f[3]);
+            // Integer cells: plain decimal, minus sign, no blank, no plus; distance: "###.0".
+            EXPECT_EQ(f[2], IntegerText(x).view());
+            EXPECT_EQ(f[3], IntegerText(y).view());
+            EXPECT_EQ(f[4], OneDecimalText(std::sqrt(static_cast<double>(x * x + y * y))).view()) << lines[i];
+            if (m == Mode::Linear) {
+                EXPECT_EQ(f[3], "0");
+            }
+            if (const int k = stats::CounterIndex(m, {x + kOrigin, y + kOrigin}); k >= 0)
+                ++counts[static_cast<size_t>(k)];
+        }
+
+        const Output json = Sim({"--mode", mode, "--runs", "30", "--seed", "77", "--json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        EXPECT_EQ(JsonObject(json.out).Array("counts"), counts) << mode;
+    }
+}
+
+TEST(Cli, CsvShowsTheOriginAsPointZero)
+{
+    const Output o = Sim({"--mode", "linear", "--runs", "20", "--seed", "3", "--csv"});
+    ASSERT_EQ(o.status, 0);
+    // Linear trials end at even shown x unless a wall swallowed a stagger; x = 0 is common.
+    EXPECT_NE(o.out.find(",0,0,.0\n"), std::string::npos);
+    EXPECT_EQ(o.out.find(",0.0\n"), std::string::npos);
+}
+
+// --- Reproducibility and the plain table -----------------------------------------------------
+
+TEST(Cli, SameSeedSameOutputWhateverTheThreads)
+{
+    for (const std::string format : {"--json", "--csv"}) {
+        const Output a = Sim({"--runs", "700", "--seed", "123", format, "--threads", "1"});
+        const Output b = Sim({"--runs", "700", "--seed", "123", format, "--threads", "2"});
+        ASSERT_EQ(a.status, 0);
+        EXPECT_EQ(a.out, b.out) << format;
+        const Output c = Sim({"--runs", "700", "--seed", "124", format});
+        EXPECT_NE(a.out, c.out) << format;
+    }
+}
+
+TEST(Cli, PlainTableListsTheSameCountsAsTheJson)
+{
+    const Output plain = Sim({"--runs", "12", "--seed", "99"});
+    const Output json = Sim({"--runs", "12", "--seed", "99", "--json"});
+    ASSERT_EQ(plain.status, 0);
+    EXPECT_NE(plain.out.find("シード: 99"), std::string::npos) << "the seed is shown so a run can be repeated";
+    EXPECT_NE(plain.out.find("自由度"), std::string::npos);
+
+    // Counter rows: the index first, then the count and the expected count as the last two fields.
+    std::vector<double> counts;
+    for (const std::string& line : Lines(plain.out)) {
+        std::istringstream in(line);
+        std::vector<std::string> fields;
+        for (std::string f; in >> f;)
+            fields.push_back(f);
+        if (fields.size() < 3 || fields[0] != std::to_string(counts.size()))
+            continue;
+        counts.push_back(std::stod(fields[fields.size() - 2]));
+    }
+    EXPECT_EQ(counts, JsonObject(json.out).Array("counts"));
+}
+
+} // namespace
+} // namespace rw

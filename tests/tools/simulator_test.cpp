@@ -1,0 +1,298 @@
+#include "tools/simulator.h"
+#include "tools/walkstats.h"
+
+#include "engine/generator.h"
+#include "engine/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace rw {
+
+// Names the mode in test output instead of its bytes.
+static void PrintTo(Mode mode, std::ostream* os)
+{
+    *os << (mode == Mode::Planar ? "planar" : "linear");
+}
+
+namespace sim {
+namespace {
+
+// --- Scheduler -------------------------------------------------------------------------------
+
+TEST(Scheduler, FirstTickComesOneIntervalAfterTurningOn)
+{
+    Scheduler s;
+    s.SetTimer(TimerId::Timer2, true);
+    TimerId t{};
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_EQ(t, TimerId::Timer2);
+    EXPECT_EQ(s.now(), 4000);
+    s.SetTimer(TimerId::Timer1, true);
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_EQ(t, TimerId::Timer1);
+    EXPECT_EQ(s.now(), 4100);
+}
+
+TEST(Scheduler, TurningOnARunningTimerDoesNotRestartIt)
+{
+    Scheduler s;
+    s.SetTimer(TimerId::Timer2, true);
+    s.SetTimer(TimerId::Timer1, true);
+    TimerId t{};
+    for (int k = 0; k < 25; ++k)
+        ASSERT_TRUE(s.NextTick(t));
+    ASSERT_EQ(s.now(), 2500);
+    s.SetTimer(TimerId::Timer2, true);
+    s.SetTimer(TimerId::Timer1, false);
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_EQ(t, TimerId::Timer2);
+    EXPECT_EQ(s.now(), 4000);
+}
+
+TEST(Scheduler, TurningOffAndOnStartsAFreshInterval)
+{
+    Scheduler s;
+    s.SetTimer(TimerId::Timer1, true);
+    TimerId t{};
+    ASSERT_TRUE(s.NextTick(t));
+    s.SetTimer(TimerId::Timer1, false);
+    s.SetTimer(TimerId::Timer1, true);
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_EQ(s.now(), 200);
+    s.SetTimer(TimerId::Timer1, false);
+    EXPECT_FALSE(s.NextTick(t));
+}
+
+TEST(Scheduler, TimerOneTicksFirstWhenBothAreDueTogether)
+{
+    Scheduler s;
+    s.SetTimer(TimerId::Timer2, true);
+    s.SetTimer(TimerId::Timer1, true);
+    TimerId t{};
+    while (s.now() < 3900)
+        ASSERT_TRUE(s.NextTick(t));
+    // Timer1 is now due at 4000 as well.
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_EQ(t, TimerId::Timer1);
+    EXPECT_EQ(s.now(), 4000);
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_EQ(t, TimerId::Timer2);
+    EXPECT_EQ(s.now(), 4000);
+}
+
+TEST(SimRandomSource, ClockIsTheTimeOfDayAndWrapsAtMidnight)
+{
+    Scheduler s;
+    SimRandomSource random(s);
+    random.Restart(1, kDayMs - 100);
+    EXPECT_FLOAT_EQ(random.ReadClock(), 86399.9f);
+    s.SetTimer(TimerId::Timer1, true);
+    TimerId t{};
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_EQ(random.ReadClock(), 0.0f);
+    ASSERT_TRUE(s.NextTick(t));
+    EXPECT_FLOAT_EQ(random.ReadClock(), 0.1f);
+}
+
+// --- One run ---------------------------------------------------------------------------------
+
+int CellInteger(const Caption& c)
+{
+    int v = 0;
+    const std::string_view text = c.view();
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << "'" << text << "'";
+    return v;
+}
+
+class OneRun : public testing::TestWithParam<Mode> {};
+
+TEST_P(OneRun, FollowsTheNominalTimelineWithTheProgramsGenerator)
+{
+    // Trial t starts on the Timer2 tick 4000 t ms after the start button, and its staggers come
+    // 100, 200, ..., 3000 ms later, each reseeding from the clock it reads then. Replaying that
+    // timeline with the same generator and the move rule must give every cell of the table.
+    const Mode mode = GetParam();
+    const uint64_t state = 0x9E3779B97F4A7C15u;
+    const int64_t clockStart = 10 * 3'600'000 + 123;
+    Simulator simulator(mode);
+    RunResult result;
+    simulator.Run(state, clockStart, result);
+
+    Generator generator(state);
+    std::vector<int> counts(kCounterCount, 0);
+    double distanceSum = 0.0;
+    ASSERT_EQ(result.trials, kTrialsPerRun);
+    for (int trial = 1; trial <= kTrialsPerRun; ++trial) {
+        stats::GridPoint p;
+        for (int k = 1; k <= kStaggersPerTrial; ++k) {
+            const int64_t ms = clockStart + trial * kTimer2IntervalMs + k * kTimer1IntervalMs;
+            generator.Reseed(static_cast<float>(static_cast<double>(ms % kDayMs) / 1000.0));
+            p = stats::Stagger(mode, static_cast<int>(4.0f * generator.NextRandom()) + 1, p);
+        }
+        const size_t column = static_cast<size_t>(trial - 1);
+        const int x = p.x - kOrigin;
+        const int y = p.y - kOrigin;
+        EXPECT_EQ(CellInteger(result.table[RowIndex(TableRow::xz)][column]), x) << "trial " << trial;
+        EXPECT_EQ(CellInteger(result.table[RowIndex(TableRow::yz)][column]), y) << "trial " << trial;
+        const double d = std::sqrt(static_cast<double>(x * x + y * y));
+        EXPECT_EQ(result.table[RowIndex(TableRow::kr)][column].view(), OneDecimalText(d).view()) << "trial " << trial;
+        distanceSum += d;
+        if (const int k = stats::CounterIndex(mode, p); k >= 0)
+            ++counts[static_cast<size_t>(k)];
+    }
+    EXPECT_EQ(std::vector<int>(result.counts.begin(), result.counts.end()), counts);
+    EXPECT_NEAR(result.distanceSum, distanceSum, 1e-9);
+}
+
+TEST_P(OneRun, EndsIdleWithEverythingClearedForTheNextRun)
+{
+    Simulator simulator(GetParam());
+    RunResult first;
+    simulator.Run(7, 0, first);
+    const SimPanel& panel = simulator.panel();
+    EXPECT_TRUE(panel.IsUsable(Control::Command6));
+    EXPECT_TRUE(panel.IsUsable(Control::Command3));
+    EXPECT_TRUE(panel.IsUsable(Control::Command8));
+    EXPECT_FALSE(panel.IsUsable(Control::Command4));
+    EXPECT_FALSE(panel.IsUsable(Control::Command7));
+    EXPECT_TRUE(panel.IsUsable(Control::Option1));
+    EXPECT_TRUE(panel.IsUsable(Control::Option2));
+    EXPECT_EQ(simulator.engine().state().ct, 0);
+    for (float c : simulator.engine().dosu())
+        EXPECT_EQ(c, 0.0f);
+
+    // The same run again on the same simulator gives the same table: nothing leaks between runs.
+    RunResult second;
+    simulator.Run(7, 0, second);
+    for (size_t row = 0; row < 3; ++row)
+        for (size_t column = 0; column < static_cast<size_t>(kTrialsPerRun); ++column)
+            EXPECT_EQ(first.table[row][column].view(), second.table[row][column].view());
+    EXPECT_EQ(first.counts, second.counts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OneRun, testing::Values(Mode::Planar, Mode::Linear),
+                         [](const testing::TestParamInfo<Mode>& row) {
+                             return row.param == Mode::Planar ? "Planar" : "Linear";
+                         });
+
+// --- Many runs -------------------------------------------------------------------------------
+
+struct Collected {
+    Totals totals;
+    std::vector<std::string> tables; // every run's cells, in run order
+};
+
+Collected Collect(Mode mode, uint64_t seed, int64_t runs, int threads)
+{
+    Collected c;
+    c.totals = SimulateRuns({mode, seed, runs, threads}, [&c](int64_t run, const RunResult& r) {
+        EXPECT_EQ(run, static_cast<int64_t>(c.tables.size()));
+        std::string cells;
+        for (const auto& row : r.table)
+            for (const Caption& cell : row)
+                cells.append(cell.view()).push_back(',');
+        c.tables.push_back(std::move(cells));
+    });
+    return c;
+}
+
+TEST(SimulateRuns, OutputDoesNotDependOnTheNumberOfThreads)
+{
+    // 600 runs: one thread takes three blocks, two threads two, three threads one.
+    const Collected one = Collect(Mode::Planar, 42, 600, 1);
+    for (const int threads : {2, 3}) {
+        const Collected many = Collect(Mode::Planar, 42, 600, threads);
+        EXPECT_EQ(many.tables, one.tables) << threads << " threads";
+        EXPECT_EQ(many.totals.counts, one.totals.counts);
+        EXPECT_EQ(many.totals.distanceSum, one.totals.distanceSum);
+    }
+    EXPECT_EQ(one.totals.runs, 600);
+    EXPECT_EQ(one.totals.trials, 600 * kTrialsPerRun);
+    EXPECT_EQ(std::accumulate(one.totals.counts.begin(), one.totals.counts.end(), int64_t{0}),
+              one.totals.trials - one.totals.uncounted);
+}
+
+TEST(SimulateRuns, DifferentSeedsGiveDifferentRuns)
+{
+    EXPECT_NE(Collect(Mode::Linear, 1, 3, 1).tables, Collect(Mode::Linear, 2, 3, 1).tables);
+    // Runs of one plan differ from each other too.
+    const Collected c = Collect(Mode::Linear, 1, 3, 1);
+    EXPECT_NE(c.tables[0], c.tables[1]);
+}
+
+// --- The simulated trials against the exact distribution --------------------------------------
+
+class SimulatedTrials : public testing::TestWithParam<Mode> {
+protected:
+    static constexpr int64_t kRuns = 1961; // 100 011 trials
+};
+
+TEST_P(SimulatedTrials, MatchTheExactDistribution)
+{
+    const Mode mode = GetParam();
+    const stats::FinalPositions exact(mode);
+    const stats::Expectation expectation = stats::Expect(exact);
+
+    // Final positions, one cell per reachable grid point.
+    std::map<std::pair<int, int>, int64_t> positions;
+    const Totals totals = SimulateRuns({mode, 20240601, kRuns, 2}, [&](int64_t, const RunResult& r) {
+        for (size_t column = 0; column < static_cast<size_t>(r.trials); ++column) {
+            const int x = CellInteger(r.table[RowIndex(TableRow::xz)][column]) + kOrigin;
+            const int y = CellInteger(r.table[RowIndex(TableRow::yz)][column]) + kOrigin;
+            ++positions[{x, y}];
+        }
+    });
+    ASSERT_EQ(totals.trials, kRuns * kTrialsPerRun);
+
+    std::vector<int64_t> observed;
+    std::vector<double> probabilities;
+    for (int y = exact.low(); y <= exact.high(); ++y) {
+        for (int x = exact.low(); x <= exact.high(); ++x) {
+            const double p = exact.Probability(x, y);
+            const auto found = positions.find({x, y});
+            const int64_t count = found == positions.end() ? 0 : found->second;
+            if (p == 0.0 && count == 0)
+                continue;
+            observed.push_back(count);
+            probabilities.push_back(p);
+        }
+    }
+    const stats::ChiSquare byPosition = stats::PearsonChiSquare(observed, probabilities);
+    EXPECT_GT(byPosition.pValue, 1e-4) << "final positions: chi-square " << byPosition.statistic << ", "
+                                       << byPosition.degreesOfFreedom << " degrees of freedom";
+
+    // The engine's own counters, classes included, against the exact counter probabilities.
+    observed.assign(totals.counts.begin(), totals.counts.end());
+    observed.push_back(totals.uncounted);
+    probabilities.assign(expectation.counters.begin(), expectation.counters.end());
+    probabilities.push_back(expectation.uncounted);
+    const stats::ChiSquare byCounter = stats::PearsonChiSquare(observed, probabilities);
+    EXPECT_GT(byCounter.pValue, 1e-4) << "counters: chi-square " << byCounter.statistic << ", "
+                                      << byCounter.degreesOfFreedom << " degrees of freedom";
+
+    // The mean distance within five standard errors; the exact variance is E[d^2] - E[d]^2.
+    double meanSquare = 0.0;
+    for (int y = exact.low(); y <= exact.high(); ++y)
+        for (int x = exact.low(); x <= exact.high(); ++x)
+            meanSquare += exact.Probability(x, y) * ((x - 15) * (x - 15) + (y - 15) * (y - 15));
+    const double n = static_cast<double>(totals.trials);
+    const double standardError = std::sqrt((meanSquare - expectation.distance * expectation.distance) / n);
+    EXPECT_NEAR(totals.distanceSum / n, expectation.distance, 5 * standardError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SimulatedTrials, testing::Values(Mode::Planar, Mode::Linear),
+                         [](const testing::TestParamInfo<Mode>& row) {
+                             return row.param == Mode::Planar ? "Planar" : "Linear";
+                         });
+
+} // namespace
+} // namespace sim
+} // namespace rw

@@ -1,0 +1,50 @@
+#pragma once
+
+// The three output forms of randomwalk-sim: the readable table, one JSON object, and one CSV
+// row per trial.
+
+#include "tools/simulator.h"
+#include "tools/walkstats.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace rw::sim {
+
+struct Summary {
+    Mode mode = Mode::Planar;
+    uint64_t seed = 0;
+    Totals totals;
+    stats::Expectation perTrial; // exact, for one trial
+
+    double MeanDistance() const;
+    // Expected count of dosu(k) over all the trials.
+    double ExpectedCount(size_t k) const;
+    // The counters and the uncounted trials against their exact probabilities.
+    stats::ChiSquare Test() const;
+};
+
+std::string_view ModeName(Mode mode); // "planar" or "linear"
+
+void WritePlain(std::FILE* out, const Summary& summary);
+void WriteJson(std::FILE* out, const Summary& summary);
+
+// One row per recorded trial, "run,trial,x,y,distance" with the run numbered from 1, the
+// trial by its table column, and x, y and distance exactly as the cells show them.
+class CsvWriter {
+public:
+    explicit CsvWriter(std::FILE* out);
+    ~CsvWriter();
+    CsvWriter(const CsvWriter&) = delete;
+    CsvWriter& operator=(const CsvWriter&) = delete;
+
+    void WriteRun(int64_t run, const RunResult& result);
+    void Flush();
+
+private:
+    std::FILE* m_out;
+    std::string m_buffer;
+};
+
+} // namespace rw::sim
