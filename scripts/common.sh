@@ -10,6 +10,7 @@ PACKAGES=(
     fonts-ipafont-gothic
     xvfb xdotool x11-apps imagemagick
     pulseaudio pulseaudio-utils sox
+    desktop-file-utils appstream
 )
 
 install_packages() {
