@@ -1,15 +1,21 @@
 #include "app/displaycheck.h"
 
+#include <QtGlobal>
+#include <QString>
+
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace app {
 namespace {
@@ -97,6 +103,51 @@ std::string displayProblem(const EnvironmentLookup& environment, const LocalXSer
 std::string displayProblem()
 {
     return displayProblem([](const char* name) { return std::getenv(name); }, localXServerListening);
+}
+
+namespace {
+
+// The context's strings are literals of Qt's, so keeping the pointers is safe.
+struct HeldMessage {
+    QtMsgType type;
+    const char* file;
+    int line;
+    const char* function;
+    const char* category;
+    QString text;
+};
+
+QtMessageHandler g_previousHandler = nullptr;
+std::vector<HeldMessage> g_heldMessages;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type != QtFatalMsg) {
+        g_heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
+        return;
+    }
+    // The first warning usually names the cause ("could not connect to display :1"); the fatal
+    // message itself is generic advice.
+    const QString& cause = g_heldMessages.empty() ? text : g_heldMessages.front().text;
+    std::fprintf(stderr, "randomwalk: cannot open a window: %s\n",
+                 qPrintable(cause.section(QLatin1Char('\n'), 0, 0)));
+    std::_Exit(1);
+}
+
+} // namespace
+
+StartupMessageGuard::StartupMessageGuard()
+{
+    g_previousHandler = qInstallMessageHandler(holdStartupMessage);
+}
+
+StartupMessageGuard::~StartupMessageGuard()
+{
+    qInstallMessageHandler(g_previousHandler);
+    for (const HeldMessage& message : std::exchange(g_heldMessages, {})) {
+        const QMessageLogContext context(message.file, message.line, message.function, message.category);
+        qt_message_output(message.type, context, message.text);
+    }
 }
 
 } // namespace app

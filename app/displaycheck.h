@@ -19,4 +19,16 @@ std::string displayProblem(const EnvironmentLookup& environment, const LocalXSer
 // The same with the process environment and a real connection attempt.
 std::string displayProblem();
 
+// Held while the application object is created: the checks above cannot foresee every refusal
+// (a server that rejects the client, a platform plugin that is missing), and Qt then aborts with
+// several lines of advice. Meanwhile Qt's messages are held back; a fatal one becomes a single
+// line on stderr and exit status 1. Afterwards the held messages go out as usual.
+class StartupMessageGuard {
+public:
+    StartupMessageGuard();
+    ~StartupMessageGuard();
+    StartupMessageGuard(const StartupMessageGuard&) = delete;
+    StartupMessageGuard& operator=(const StartupMessageGuard&) = delete;
+};
+
 } // namespace app

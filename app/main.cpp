@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
@@ -19,7 +20,9 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    std::optional<app::StartupMessageGuard> startupGuard(std::in_place);
     QApplication application(argc, argv);
+    startupGuard.reset();
     QApplication::setApplicationName(QStringLiteral("randomwalk"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
     ui::installFontSubstitutions(); // before the first widget

@@ -1,12 +1,15 @@
 #include "app/displaycheck.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QProcessEnvironment>
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace app::test {
 namespace {
@@ -51,21 +54,44 @@ INSTANTIATE_TEST_SUITE_P(
                       DisplayCase{"WaylandWithoutSocketName", {{"QT_QPA_PLATFORM", "wayland"}}, false, false}),
     [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Program, WithoutADisplayExitsWithOneLineOnStderr)
+struct StartCase {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> environment; // set after clearing the display variables
+    const char* mentioned;                                      // a word the one line must contain, if any
+};
+
+class ProgramStart : public ::testing::TestWithParam<StartCase> {};
+
+// Whatever stops the window from opening, the program says so in one line and exits with 1,
+// whether our own check foresees it or Qt's platform plugin gives up (which would abort).
+TEST_P(ProgramStart, WithoutAUsableDisplayExitsWithOneLineOnStderr)
 {
+    const StartCase& c = GetParam();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
         environment.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : c.environment)
+        environment.insert(QString::fromLatin1(name), QString::fromLatin1(value));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(RANDOMWALK_PROGRAM), {});
     ASSERT_TRUE(program.waitForFinished(10000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 1);
-    const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+    const QString error = QString::fromLocal8Bit(program.readAllStandardError()).remove(
+        QRegularExpression(QStringLiteral("^QStandardPaths: .*\n"), QRegularExpression::MultilineOption));
     EXPECT_EQ(error.count(QLatin1Char('\n')), 1) << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("DISPLAY"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("randomwalk: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromLatin1(c.mentioned))) << error.toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    App, ProgramStart,
+    ::testing::Values(StartCase{"NoDisplayAtAll", {}, "DISPLAY"},
+                      StartCase{"MissingPlatformPlugin", {{"QT_QPA_PLATFORM", "no-such-platform"}}, "no-such-platform"},
+                      StartCase{"WaylandWithoutItsPlugin", {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "nowhere"}},
+                                ""}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 } // namespace
 } // namespace app::test
