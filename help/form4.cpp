@@ -4,6 +4,8 @@
 #include "ui/fonts.h"
 #include "ui/picturearea.h"
 
+#include <QIcon>
+#include <QPixmap>
 #include <QPushButton>
 
 namespace help {
@@ -43,10 +45,16 @@ Form4::Form4(QWidget* parent)
 {
     Command1 = ui::makeButton(this, {7560, 0, 855, 375}, QStringLiteral("閉じる"));
     Line1 = new ui::LineControl(this, 120, 360, 8400, 360);
+    Line1->lower(); // under the button's bottom row of pixels, as in the other windows
     Picture1 = new ui::PictureArea(this, {120, 480, 8295, 6735});
     Picture1->setFont(ui::layoutFont(11.25));
     Picture1->setForeColor(Qt::black);
     Picture1->setBackColor(Qt::white);
+
+    // This window has no icon of its own; an empty pixmap keeps the program's icon off it.
+    QPixmap noIcon(16, 16);
+    noIcon.fill(Qt::transparent);
+    setWindowIcon(QIcon(noIcon));
 
     // The close button comes first in the tab order, so it holds the focus when the window opens.
     setTabOrder(Command1, Picture1);

@@ -1,17 +1,18 @@
-// Does what the help button does with the real sound control: the help cue, then the help
-// window. Keeps the event loop running for the given milliseconds so that the cue can load and
-// play, then quits. Prints "cue-requested-ms <epoch milliseconds>" at the moment it asks for the
-// cue, so that a recording can be lined up with it.
+// The real main window with the real sound control: presses the help button, which plays the help
+// cue and opens the help window. Keeps the event loop running for the given milliseconds so that
+// the cue can load and play, then quits. Prints "cue-requested-ms <epoch milliseconds>" at the
+// moment of the press, so that a recording can be lined up with it.
 // Usage: help_cue_probe [milliseconds]   (run in the folder that holds pinpon.wav)
 
-#include "help/form4.h"
-#include "help/mmcontrol.h"
+#include "app/form1.h"
+#include "engine/generator.h"
+#include "help/exitquestion.h"
 #include "help/soundmmcontrol.h"
-#include "ui/defaultinstance.h"
 #include "ui/fonts.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
@@ -19,19 +20,23 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    QApplication application(argc, argv);
     ui::installFontSubstitutions();
     const int runMs = argc > 1 ? std::atoi(argv[1]) : 1500;
 
-    help::SoundMMControl MMControl1;
-    ui::DefaultInstance<help::Form4> form4([] { return new help::Form4(); });
+    rw::ClockRandomSource random;
+    help::SoundMMControl mmControl;
+    help::MessageBoxExitQuestion exitQuestion;
+    app::Form1 form(random, mmControl, exitQuestion);
+    form.Form_Load();
+    form.Show();
 
     QTimer::singleShot(0, [&] {
         std::printf("cue-requested-ms %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
         std::fflush(stdout);
-        help::PlayCue(MMControl1, QStringLiteral("pinpon.wav"));
-        form4.Show();
+        form.Command8->click();
     });
-    QTimer::singleShot(runMs, &app, &QCoreApplication::quit);
-    return app.exec();
+    // exit(), not quit(): quit() first asks every window to close, and the main window refuses.
+    QTimer::singleShot(runMs, &application, [] { QCoreApplication::exit(0); });
+    return QApplication::exec();
 }

@@ -5,6 +5,8 @@
 #include "ui/twips.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
 #include <QFontMetricsF>
 #include <QPainterPath>
 #include <QPointer>
@@ -132,6 +134,19 @@ TEST_F(Form4Test, LaidOutWithTheCloseButtonHoldingTheFocus)
 
     ASSERT_TRUE(testsupport::activate(*form));
     EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+}
+
+// The help window has no icon, even where the program sets one for all its windows.
+TEST_F(Form4Test, ShowsNoIcon)
+{
+    const QPixmap programIcon(8, 8);
+    QApplication::setWindowIcon(QIcon(programIcon));
+    const QImage icon = form->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    QApplication::setWindowIcon(QIcon());
+    ASSERT_FALSE(icon.isNull());
+    for (int y = 0; y < icon.height(); ++y)
+        for (int x = 0; x < icon.width(); ++x)
+            ASSERT_EQ(qAlpha(icon.pixel(x, y)), 0) << x << "," << y;
 }
 
 // Each of the 26 text lines holds its own line of the text, indented by its ideographic spaces,
