@@ -18,7 +18,7 @@ moved=no
 for k in $(seq 1 40); do
     sleep 0.25
     shot during
-    [ "$(region_hash during $FIELD)" != "$field_before" ] && { moved=yes; break; }
+    if [ "$(region_hash during $FIELD)" != "$field_before" ]; then moved=yes; break; fi
 done
 [ $moved = yes ] || fail "the walker never moved"
 

@@ -29,13 +29,13 @@ px() { echo $(( ($1 + 7) / 15 )); }
 
 start_x() {
     # -displayfd: the server picks a free display and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local i
     for i in $(seq 1 100); do
         if [ -s "$WORK/display" ]; then
             export DISPLAY=":$(head -n 1 "$WORK/display")"
-            xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+            if xdotool getdisplaygeometry >/dev/null 2>&1; then return 0; fi
         fi
         kill -0 "$XVFB_PID" 2>/dev/null || break
         sleep 0.1
@@ -48,7 +48,7 @@ start_program() {
     APP_PID=$!
     local i
     for i in $(seq 1 200); do
-        xdotool search --name 'ランダムウォーク' >/dev/null 2>&1 && { sleep 1; return 0; }
+        if xdotool search --name 'ランダムウォーク' >/dev/null 2>&1; then sleep 1; return 0; fi
         kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
         sleep 0.1
     done

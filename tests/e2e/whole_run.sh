@@ -26,4 +26,4 @@ for n in $(seq 1 51); do
 done
 [ "$(darkest finished $INIT)" -lt "$idle_init" ] || fail "the initialize button is not usable 210 s after the click"
 [ "$(darkest finished $START)" -gt "$(darkest finished $INIT)" ] || fail "the start button is usable after the run"
-[ -n "${SHOT_DIR:-}" ] && cp "$WORK/finished.png" "$SHOT_DIR/"
+if [ -n "${SHOT_DIR:-}" ]; then cp "$WORK/finished.png" "$SHOT_DIR/"; fi
