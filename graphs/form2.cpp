@@ -1,9 +1,10 @@
 #include "graphs/form2.h"
 
 #include "graphs/chart.h"
-#include "ui/controls.h"
 #include "ui/picturearea.h"
 #include "ui/qbcolor.h"
+
+#include <QPushButton>
 
 #include <array>
 
@@ -24,25 +25,11 @@ constexpr std::array<ChartText, 7> kCoordinateNumbers{{
 } // namespace
 
 Form2::Form2(std::span<const float, rw::kCounterCount> dosu, QWidget* parent)
-    : ui::FormWindow(QStringLiteral("ｘ座標の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6465}, parent),
-      m_dosu(dosu)
+    : GraphWindow(QStringLiteral("ｘ座標の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6465}, dosu, 37, parent)
 {
-    Picture1 = makeChartPicture(this, 37);
-    Command1 = ui::makeButton(this, ui::TwipsRect{6600, 0, 975, 375}, QStringLiteral("閉じる"));
-    Line1 = new ui::LineControl(this, 0, 360, 7560, 360);
-    // A line lies under the controls, as it overlaps the button's bottom row.
-    Line1->lower();
-
-    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
-
     // The picture area comes first, so it holds the focus when the window opens.
     setTabOrder(Picture1, Command1);
     Picture1->setFocus();
-}
-
-void Form2::Command1_Click()
-{
-    Unload();
 }
 
 void Form2::Form_Activate()

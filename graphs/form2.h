@@ -1,37 +1,18 @@
 #pragma once
 
-#include "engine/walkstate.h"
-#include "ui/formwindow.h"
-
-#include <cstdint>
-#include <span>
-
-class QPushButton;
-namespace ui { class PictureArea; class LineControl; }
+#include "graphs/graphwindow.h"
 
 namespace graphs {
 
 // Linear mode: bar chart of the final x coordinate, dosu(0)..dosu(30).
-class Form2 : public ui::FormWindow {
+class Form2 : public GraphWindow {
     Q_OBJECT
 
 public:
     explicit Form2(std::span<const float, rw::kCounterCount> dosu, QWidget* parent = nullptr);
 
-    ui::PictureArea* Picture1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    ui::LineControl* Line1 = nullptr;
-
-    void Command1_Click();
-
 protected:
     void Form_Activate() override;
-    void windowManagerClose() override { Command1_Click(); }
-
-private:
-    std::span<const float, rw::kCounterCount> m_dosu;
-    int16_t i = 0;
-    int16_t j = 0;
 };
 
 } // namespace graphs

@@ -1,10 +1,11 @@
 #include "graphs/form3.h"
 
 #include "graphs/chart.h"
-#include "ui/controls.h"
 #include "ui/fonts.h"
 #include "ui/picturearea.h"
 #include "ui/qbcolor.h"
+
+#include <QPushButton>
 
 #include <array>
 
@@ -29,26 +30,12 @@ constexpr int16_t kShownClasses = 15; // dosu(0)..dosu(14); distances of 15 * sq
 } // namespace
 
 Form3::Form3(std::span<const float, rw::kCounterCount> dosu, QWidget* parent)
-    : ui::FormWindow(QStringLiteral("原点からの距離の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6435}, parent),
-      m_dosu(dosu)
+    : GraphWindow(QStringLiteral("原点からの距離の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6435}, dosu, 21, parent)
 {
-    Command1 = ui::makeButton(this, ui::TwipsRect{6600, 0, 975, 375}, QStringLiteral("閉じる"));
     Command1->setFont(ui::layoutFont(9.75));
-    Picture1 = makeChartPicture(this, 21);
-    Line1 = new ui::LineControl(this, 0, 360, 7560, 360);
-    // A line lies under the controls, as it overlaps the button's bottom row.
-    Line1->lower();
-
-    connect(Command1, &QPushButton::clicked, this, &Form3::Command1_Click);
-
     // The close button comes first, so it holds the focus when the window opens.
     setTabOrder(Command1, Picture1);
     Command1->setFocus();
-}
-
-void Form3::Command1_Click()
-{
-    Unload();
 }
 
 void Form3::Form_Activate()
