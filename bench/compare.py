@@ -3,9 +3,11 @@
 
 Usage: bench/compare.py BUILD_DIR [--mode planar|linear] [--runs N]
 
-Measures three things on this machine and prints them with their ratios:
-  * randomwalk-bench's BM_SimulateRuns with two threads (Google Benchmark, best of 3),
+Measures these on this machine and prints them with their ratios:
+  * randomwalk-bench's BM_SimulateRuns with one and with two threads (Google Benchmark, best of 3),
   * randomwalk-sim itself, --runs N --json, wall clock (start-up and output included, best of 3),
+  * randomwalk-bench's BM_InlinedWalkBound: the planar walk with the program's generator written out
+    in one loop, no engine, one thread; more than the simulator can reach on one core,
   * bench/numpy_walk.py with the same number of trials (best of 3).
 """
 
@@ -25,6 +27,16 @@ def simulator_benchmark(build, mode, threads):
     out = subprocess.run(
         [bench, f"--benchmark_filter=BM_SimulateRuns/{index}/{threads}/", "--benchmark_format=json",
          "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=false"],
+        check=True, capture_output=True, text=True).stdout
+    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
+    return max(b["items_per_second"] for b in runs)
+
+
+def inlined_bound(build):
+    bench = os.path.join(build, "bin", "randomwalk-bench")
+    out = subprocess.run(
+        [bench, "--benchmark_filter=BM_InlinedWalkBound$", "--benchmark_format=json", "--benchmark_repetitions=3",
+         "--benchmark_report_aggregates_only=false"],
         check=True, capture_output=True, text=True).stdout
     runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
     return max(b["items_per_second"] for b in runs)
@@ -64,6 +76,7 @@ def main():
         ("randomwalk-bench, 1 thread", simulator_benchmark(args.build, args.mode, 1)),
         ("randomwalk-bench, 2 threads", simulator_benchmark(args.build, args.mode, 2)),
         (f"randomwalk-sim --runs {args.runs} --json", simulator_cli(args.build, args.mode, args.runs)),
+        ("bound: inlined planar walk, 1 thread", inlined_bound(args.build)),
     ]
     numpy = numpy_walk(args.mode, trials)
     print(f"{args.mode}, trials per second (best of 3), numpy {numpy / 1e6:.2f} million "

@@ -76,7 +76,10 @@ class SteppingClock final : public RandomSource {
 public:
     float ReadClock() override
     {
-        m_ms = (m_ms + 100) % 86'400'000;
+        // Wrapped by a subtraction: a 64-bit division here would cost more than the stagger itself.
+        m_ms += 100;
+        if (m_ms >= 86'400'000)
+            m_ms -= 86'400'000;
         return static_cast<float>(static_cast<double>(m_ms) / 1000.0);
     }
     void Reseed(float seed) override { m_generator.Reseed(seed); }
@@ -120,6 +123,38 @@ void BM_ReseedAndDraw(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ReseedAndDraw);
+
+// Not the program but a bound on it: one trial's staggers written out in one loop, with the
+// program's generator reseeded from a clock 100 ms a stagger and the guarded planar move, nothing
+// shown and nothing called. The mode question stays a branch taken about half the time, as it must
+// in the engine, which asks it only when 2 or 4 passes its guard; mispredicted, it waits for the
+// reseed and the draw, and that is most of the cost. The simulator, which makes every call through
+// the engine's interfaces, cannot be faster than this.
+void BM_InlinedWalkBound(benchmark::State& state)
+{
+    Generator generator(1);
+    int64_t ms = 36'000'000;
+    int modeQuestions = 0;
+    for (auto _ : state) {
+        int x = kOrigin;
+        int y = kOrigin;
+        for (int k = 0; k < kStaggersPerTrial; ++k) {
+            ms += 100;
+            generator.Reseed(static_cast<float>(static_cast<double>(ms) * 0.001));
+            const int a = static_cast<int>(4.0f * generator.NextRandom()) + 1;
+            x += static_cast<int>(a == 1 && x < kGridHigh) - static_cast<int>(a == 3 && x > kGridLow);
+            const int downward = static_cast<int>(a == 4 && y < kGridHigh) - static_cast<int>(a == 2 && y > kGridLow);
+            if (downward != 0) {
+                benchmark::DoNotOptimize(++modeQuestions);
+                y += downward;
+            }
+        }
+        benchmark::DoNotOptimize(x);
+        benchmark::DoNotOptimize(y);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_InlinedWalkBound);
 
 } // namespace
 

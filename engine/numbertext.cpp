@@ -1,8 +1,6 @@
 #include "engine/numbertext.h"
 
-#include <array>
 #include <cassert>
-#include <cmath>
 
 namespace rw {
 
@@ -18,38 +16,7 @@ char* writeDigits(char* end, unsigned value)
     return end;
 }
 
-// The texts of -99..99, which hold every integer the program shows (shown coordinates from -30 to
-// 30, stagger counts up to 30, trial numbers up to 51), built at compile time.
-constexpr int kSmallLow = -99;
-constexpr int kSmallHigh = 99;
-
-struct SmallText {
-    char text[3];
-    unsigned char length;
-};
-
-constexpr auto kSmallTexts = [] {
-    std::array<SmallText, kSmallHigh - kSmallLow + 1> texts{};
-    for (int v = kSmallLow; v <= kSmallHigh; ++v) {
-        SmallText& t = texts[static_cast<size_t>(v - kSmallLow)];
-        const int magnitude = v < 0 ? -v : v;
-        if (v < 0)
-            t.text[t.length++] = '-';
-        if (magnitude >= 10)
-            t.text[t.length++] = static_cast<char>('0' + magnitude / 10);
-        t.text[t.length++] = static_cast<char>('0' + magnitude % 10);
-    }
-    return texts;
-}();
-
 } // namespace
-
-std::string_view SmallIntegerText(int value)
-{
-    assert(value >= kSmallLow && value <= kSmallHigh);
-    const SmallText& t = kSmallTexts[static_cast<size_t>(value - kSmallLow)];
-    return {t.text, t.length};
-}
 
 ShortText IntegerText(int value)
 {
@@ -78,21 +45,22 @@ ShortText OneDecimalText(double value)
     // table distances miss every halfway point, and far below 1 / (20 * 51), the nearest that an
     // average of whole distances that is not a halfway case can come to one.
     const double allowance = tenths * 0x1p-21;
-    const auto rounded = static_cast<unsigned>(std::floor(tenths + 0.5 + allowance));
+    // The sum is positive, so truncating it is its floor.
+    const auto rounded = static_cast<unsigned>(tenths + 0.5 + allowance);
 
+    // "###.0": no digit at all before the point when the integer part is 0. The digits are written
+    // straight into place, right to left, once the length is known: every trial shows two of these.
+    const unsigned whole = rounded / 10;
+    unsigned char length = 2;
+    for (unsigned rest = whole; rest != 0; rest /= 10)
+        ++length;
     ShortText text;
-    char digits[8];
-    char* const end = digits + sizeof digits;
-    char* first = end;
-    *--first = static_cast<char>('0' + rounded % 10);
-    *--first = '.';
-    // "###.0": no digit at all before the point when the integer part is 0.
-    if (rounded >= 10)
-        first = writeDigits(first, rounded / 10);
-    const auto length = static_cast<unsigned char>(end - first);
-    for (unsigned char k = 0; k < length; ++k)
-        text.m_buf[k] = first[k];
     text.m_len = length;
+    char* p = text.m_buf + length;
+    *--p = static_cast<char>('0' + rounded % 10);
+    *--p = '.';
+    for (unsigned rest = whole; rest != 0; rest /= 10)
+        *--p = static_cast<char>('0' + rest % 10);
     return text;
 }
 

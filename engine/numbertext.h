@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cassert>
 #include <string_view>
 
 namespace rw {
@@ -20,9 +22,43 @@ private:
 // Plain decimal, a leading minus sign when negative, no blank, no plus sign: "0", "7", "-14".
 ShortText IntegerText(int value);
 
+namespace detail {
+
+// The texts of -99..99, which hold every integer the program shows (shown coordinates from -30 to
+// 30, stagger counts up to 30, trial numbers up to 51), built at compile time.
+inline constexpr int kSmallLow = -99;
+inline constexpr int kSmallHigh = 99;
+
+struct SmallText {
+    char text[3];
+    unsigned char length;
+};
+
+inline constexpr auto kSmallTexts = [] {
+    std::array<SmallText, kSmallHigh - kSmallLow + 1> texts{};
+    for (int v = kSmallLow; v <= kSmallHigh; ++v) {
+        SmallText& t = texts[static_cast<size_t>(v - kSmallLow)];
+        const int magnitude = v < 0 ? -v : v;
+        if (v < 0)
+            t.text[t.length++] = '-';
+        if (magnitude >= 10)
+            t.text[t.length++] = static_cast<char>('0' + magnitude / 10);
+        t.text[t.length++] = static_cast<char>('0' + magnitude % 10);
+    }
+    return texts;
+}();
+
+} // namespace detail
+
 // The same text for -99 <= value <= 99, as a view of a constant table: nothing is written at all,
 // which is what a stagger tick, showing three integers, wants. Valid for the life of the program.
-std::string_view SmallIntegerText(int value);
+// Defined here so that the lookup inlines into the stagger instead of costing a call per text.
+inline std::string_view SmallIntegerText(int value)
+{
+    assert(value >= detail::kSmallLow && value <= detail::kSmallHigh);
+    const detail::SmallText& t = detail::kSmallTexts[static_cast<size_t>(value - detail::kSmallLow)];
+    return {t.text, t.length};
+}
 
 // The "###.0" number format: nearest tenth, no digit before the point when the integer part is 0:
 // 0 -> ".0", 0.96 -> "1.0", 21.213 -> "21.2". Precondition: 0 <= value < 1000.

@@ -71,36 +71,27 @@ void WalkEngine::StaggerTick()
     m_random.Reseed(m_random.ReadClock());
     const float r = m_random.NextRandom();
     assert(r >= 0.0f && r < 1.0f);
-    w.a = static_cast<int16_t>(static_cast<int>(4.0f * r) + 1);
+    const int a = static_cast<int>(4.0f * r) + 1;
+    w.a = static_cast<int16_t>(a);
 
-    // Each direction has a guard; a stagger that fails it still counts. In linear mode the
-    // guards of 2 and 4 test y, which stays at the origin, so they never hold x back.
-    switch (w.a) {
-    case 1:
-        if (w.x < kGridHigh)
-            ++w.x;
-        break;
-    case 2:
-        if (w.y > kGridLow) {
-            if (m_display.SelectedMode() == Mode::Planar)
-                --w.y;
-            else
-                ++w.x;
-        }
-        break;
-    case 3:
-        if (w.x > kGridLow)
-            --w.x;
-        break;
-    default:
-        if (w.y < kGridHigh) {
-            if (m_display.SelectedMode() == Mode::Planar)
-                ++w.y;
-            else
-                --w.x;
-        }
-        break;
+    // Each direction has a guard; a stagger that fails it still counts. The direction is random, so
+    // a branch on it is mispredicted most of the time: the moves are worked out as 0 or 1 steps
+    // instead, and only the question of the mode, asked exactly when 2 or 4 passes its guard, stays
+    // a branch. In linear mode the guards of 2 and 4 test y, which stays at the origin, so they
+    // never hold x back.
+    int x = w.x;
+    int y = w.y;
+    x += static_cast<int>(a == 1 && x < kGridHigh) - static_cast<int>(a == 3 && x > kGridLow);
+    // +1 for 4 (the default case: a is 1..4), -1 for 2, 0 when neither or its guard fails.
+    const int downward = static_cast<int>(a == 4 && y < kGridHigh) - static_cast<int>(a == 2 && y > kGridLow);
+    if (downward != 0) {
+        if (m_display.SelectedMode() == Mode::Planar)
+            y += downward;
+        else
+            x -= downward;
     }
+    w.x = static_cast<int16_t>(x);
+    w.y = static_cast<int16_t>(y);
 
     ShowWalker();
     m_display.ShowStaggerCount(SmallIntegerText(w.caunt + 1));

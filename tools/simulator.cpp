@@ -1,6 +1,7 @@
 #include "tools/simulator.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -11,37 +12,6 @@
 #include <vector>
 
 namespace rw::sim {
-
-void Scheduler::Reset()
-{
-    m_now = 0;
-    for (Timer& t : m_timers)
-        t.on = false;
-}
-
-void Scheduler::SetTimer(TimerId timer, bool on)
-{
-    Timer& t = m_timers[Index(timer)];
-    if (on && !t.on)
-        t.due = m_now + t.interval;
-    t.on = on;
-}
-
-bool Scheduler::NextTick(TimerId& timer)
-{
-    const Timer& t1 = m_timers[0];
-    const Timer& t2 = m_timers[1];
-    if (!t1.on && !t2.on)
-        return false;
-    // Ties go to Timer1: a stagger due at the same instant as a trial tick is made first.
-    timer = t1.on && (!t2.on || t1.due <= t2.due) ? TimerId::Timer1 : TimerId::Timer2;
-    Timer& t = m_timers[Index(timer)];
-    m_now = t.due;
-    // The next tick is fixed before the handler runs, so a handler that turns its own timer
-    // on again does not restart it.
-    t.due += t.interval;
-    return true;
-}
 
 void Caption::assign(std::string_view text)
 {
@@ -197,12 +167,12 @@ Totals SimulateRuns(const Plan& plan, const std::function<void(int64_t run, cons
     Totals totals;
     for (int64_t blockStart = 0; blockStart < plan.runs; blockStart += blockSize) {
         const int64_t blockRuns = std::min(blockSize, plan.runs - blockStart);
+        // The runs of a block are handed out one at a time rather than in fixed shares, so that a
+        // thread slowed down by other work on its core does not keep the other one waiting.
+        std::atomic<int64_t> nextRun{0};
         const auto work = [&](int t) {
             try {
-                const int64_t share = (blockRuns + threads - 1) / threads;
-                const int64_t begin = t * share;
-                const int64_t end = std::min(blockRuns, begin + share);
-                for (int64_t i = begin; i < end; ++i) {
+                for (int64_t i = nextRun++; i < blockRuns; i = nextRun++) {
                     const int64_t run = blockStart + i;
                     simulators[static_cast<size_t>(t)]->Run(RunGeneratorState(plan.seed, run),
                                                             RunClockStartMs(plan.seed, run),

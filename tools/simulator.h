@@ -27,17 +27,45 @@ inline constexpr int64_t kDayMs = 86'400'000;
 
 // Timer1 and Timer2 in simulated time. A timer turned on ticks one interval later and then
 // every interval until turned off; turning on a timer that is on changes nothing.
+// Defined in the header so that the run loop, which asks for some 1600 ticks a run, inlines it.
 class Scheduler {
 public:
-    void Reset();
-    void SetTimer(TimerId timer, bool on);
+    void Reset()
+    {
+        m_now = 0;
+        for (Timer& t : m_timers)
+            t.on = false;
+    }
+
+    void SetTimer(TimerId timer, bool on)
+    {
+        Timer& t = m_timers[Index(timer)];
+        if (on && !t.on)
+            t.due = m_now + t.interval;
+        t.on = on;
+    }
+
     bool IsOn(TimerId timer) const { return m_timers[Index(timer)].on; }
     // Milliseconds since the last Reset.
     int64_t now() const { return m_now; }
 
     // Advances the time to the next due tick and names its timer; false when both timers are
     // off. When both are due at the same instant, Timer1 ticks first.
-    bool NextTick(TimerId& timer);
+    bool NextTick(TimerId& timer)
+    {
+        const Timer& t1 = m_timers[0];
+        const Timer& t2 = m_timers[1];
+        if (!t1.on && !t2.on)
+            return false;
+        // Ties go to Timer1: a stagger due at the same instant as a trial tick is made first.
+        timer = t1.on && (!t2.on || t1.due <= t2.due) ? TimerId::Timer1 : TimerId::Timer2;
+        Timer& t = m_timers[Index(timer)];
+        m_now = t.due;
+        // The next tick is fixed before the handler runs, so a handler that turns its own timer
+        // on again does not restart it.
+        t.due += t.interval;
+        return true;
+    }
 
 private:
     struct Timer {

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OneDecimalTextTest,
         DecimalCase{"ten", 10.0, "10.0"}, DecimalCase{"fifteenRoot2", 15.0 * std::sqrt(2.0), "21.2"},
         DecimalCase{"thirty", 30.0, "30.0"}, DecimalCase{"justBelowAHalfTenth", 0.049, ".0"},
         DecimalCase{"roundsUpToTen", 9.96, "10.0"}, DecimalCase{"hundreds", 123.44, "123.4"},
-        DecimalCase{"largest", 999.94, "999.9"}),
+        DecimalCase{"largest", 999.94, "999.9"}, DecimalCase{"roundsUpToAThousand", 999.96, "1000.0"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Averages exactly halfway between two tenths round up, as a pupil rounds by hand, also when
