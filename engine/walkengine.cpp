@@ -82,7 +82,7 @@ void WalkEngine::StaggerTick()
     int x = w.x;
     int y = w.y;
     x += static_cast<int>(a == 1 && x < kGridHigh) - static_cast<int>(a == 3 && x > kGridLow);
-    // +1 for 4 (the default case: a is 1..4), -1 for 2, 0 when neither or its guard fails.
+    // +1 for direction 4, -1 for 2, 0 for the others or when the guard fails.
     const int downward = static_cast<int>(a == 4 && y < kGridHigh) - static_cast<int>(a == 2 && y > kGridLow);
     if (downward != 0) {
         if (m_display.SelectedMode() == Mode::Planar)

@@ -8,7 +8,7 @@ PACKAGES=(
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
-    xvfb xdotool x11-apps imagemagick
+    xvfb xdotool imagemagick
     pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
 )
@@ -24,7 +24,7 @@ install_packages() {
     local sudo=()
     [ "$(id -u)" -eq 0 ] || sudo=(sudo)
     "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
 # build DIR [cmake options...]
