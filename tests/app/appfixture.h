@@ -56,17 +56,24 @@ public:
     QStringList log;
 };
 
+// Answers as told and notes how much of the cue had been set when it was asked.
 class RecordingExitQuestion final : public help::ExitQuestion {
 public:
+    explicit RecordingExitQuestion(const RecordingMMControl& sound) : m_sound(sound) {}
     int Ask(QWidget* parent) override
     {
         ++asked;
         askedOver = parent;
+        cueStepsBeforeAsking = m_sound.log.size();
         return answer;
     }
     int answer = help::kAnswerNo;
     int asked = 0;
     QWidget* askedOver = nullptr;
+    qsizetype cueStepsBeforeAsking = -1;
+
+private:
+    const RecordingMMControl& m_sound;
 };
 
 // The main window on fakes, loaded and shown as the program starts it.
@@ -74,7 +81,10 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<Form1>(random, sound, question, [this] { ++ends; });
+        form = std::make_unique<Form1>(random, sound, question, [this] {
+            ++ends;
+            askedBeforeTheEnd = question.asked;
+        });
         form->Form_Load();
         form->Show();
         testsupport::settle();
@@ -105,8 +115,9 @@ protected:
 
     ScriptedRandom random;
     RecordingMMControl sound;
-    RecordingExitQuestion question;
+    RecordingExitQuestion question{sound};
     int ends = 0;
+    int askedBeforeTheEnd = 0;
     std::unique_ptr<Form1> form;
 };
 

@@ -282,6 +282,11 @@ TEST_P(ExitButton, PlaysItsCueAsksAndEndsOnlyOnYes)
     form->Command3_Click();
     EXPECT_EQ(sound.log, cue("endpinpon.wav"));
     EXPECT_EQ(question.asked, 1);
+    // The whole cue is set going before the question, and the question comes before the end.
+    EXPECT_EQ(question.cueStepsBeforeAsking, sound.log.size());
+    if (GetParam().ends) {
+        EXPECT_EQ(askedBeforeTheEnd, 1);
+    }
     EXPECT_EQ(question.askedOver, form.get());
     EXPECT_EQ(form->engine().state().ret, GetParam().answer);
     EXPECT_EQ(ends, GetParam().ends);
@@ -311,7 +316,7 @@ TEST(Form1End, YesStopsBothTimersAndEndsTheEventLoop)
 {
     ScriptedRandom random;
     RecordingMMControl sound;
-    RecordingExitQuestion question;
+    RecordingExitQuestion question(sound);
     question.answer = help::kAnswerYes;
     Form1 form(random, sound, question);
     form.Form_Load();
