@@ -393,9 +393,7 @@ void Form1::Form_Activate()
 
 void Form1::Command2_Click()
 {
-    m_engine.PrepareTrial();
-    SetUsable(rw::Control::Command1, true);
-    SetUsable(rw::Control::Command2, false);
+    m_runControl.PrepareTrial();
 }
 
 void Form1::Command3_Click()

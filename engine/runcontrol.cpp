@@ -94,7 +94,7 @@ void RunControl::TrialTick()
         m_panel.SetUsable(Control::Command3, false);
         m_panel.SetUsable(Control::Command4, false);
     }
-    prepareTrial();
+    PrepareTrial();
 }
 
 void RunControl::WindowActivated()
@@ -119,7 +119,7 @@ void RunControl::lockMode()
         m_panel.SetUsable(Control::Option1, false);
 }
 
-void RunControl::prepareTrial()
+void RunControl::PrepareTrial()
 {
     m_engine.PrepareTrial();
     m_panel.SetUsable(Control::Command1, true);

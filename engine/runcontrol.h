@@ -21,10 +21,12 @@ public:
     // nor takes the stop button away during a run; otherwise Command2 and Command5 become
     // unusable, the stop button outside a run, and Timer1 goes off when no trial is under way.
     void WindowActivated();
+    // The trial preparation of Form1's hidden Command2_Click, which TrialTick also ends with:
+    // the walker to the origin, then Command1 usable and Command2 unusable.
+    void PrepareTrial();
 
 private:
     void lockMode();
-    void prepareTrial(); // what Form1's hidden Command2_Click does
 
     WalkEngine& m_engine;
     WalkDisplay& m_display;
