@@ -385,10 +385,7 @@ void Form1::Form_Load()
 void Form1::Form_Activate()
 {
     ui::drawWalkField(*Picture1, m_engine.state().i);
-    m_engine.ShowWalker();
-    ShowStaggerCount(rw::IntegerText(m_engine.state().caunt));
-    ShowTrialNumber(rw::IntegerText(m_engine.state().ct));
-    m_runControl.WindowActivated();
+    m_runControl.MainWindowActivated();
 }
 
 void Form1::Command2_Click()

@@ -47,7 +47,6 @@ void RunControl::InitializeRun()
     m_panel.SetUsable(Control::Option2, true);
     m_engine.ResetExperiment();
     m_panel.SetTimer(TimerId::Timer1, false);
-    m_staggerTimerMayRun = false;
     m_panel.SetTimer(TimerId::Timer2, false);
     m_panel.SetUsable(Control::Command1, true);
     m_panel.SetUsable(Control::Command2, false);
@@ -83,12 +82,11 @@ void RunControl::TrialTick()
         m_runUnderWay = false;
         m_panel.SetUsable(Control::Command8, true);
     } else {
-        ++w.ct;
+        m_engine.AdvanceTrial();
         m_display.ShowTrialNumber(SmallIntegerText(w.ct));
         // Turned on before the walker is prepared below, in the same tick: the first stagger comes
         // one interval later and always finds the walker at the origin.
         m_panel.SetTimer(TimerId::Timer1, true);
-        m_staggerTimerMayRun = true;
         m_panel.SetUsable(Control::Command1, false);
         m_panel.SetUsable(Control::Command2, false);
         m_panel.SetUsable(Control::Command3, false);
@@ -97,12 +95,17 @@ void RunControl::TrialTick()
     PrepareTrial();
 }
 
+void RunControl::MainWindowActivated()
+{
+    m_engine.ShowWalker();
+    m_display.ShowStaggerCount(SmallIntegerText(m_engine.state().caunt));
+    m_display.ShowTrialNumber(SmallIntegerText(m_engine.state().ct));
+    WindowActivated();
+}
+
 void RunControl::WindowActivated()
 {
-    // Coming back from a graph or help window must neither cut off a trial under way (its number
-    // would stay counted in the average without a recorded distance) nor leave the pupil without
-    // a stop button for the rest of the run. Otherwise the activation does what it always did.
-    if (!m_staggerTimerMayRun)
+    if (!m_engine.TrialUnderWay())
         m_panel.SetTimer(TimerId::Timer1, false);
     m_panel.SetUsable(Control::Command2, false);
     m_panel.SetUsable(Control::Command5, false);

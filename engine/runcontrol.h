@@ -17,9 +17,13 @@ public:
     void InitializeRun();   // Command4_Click, after its sound cue
     void OpenGraph();       // Command5_Click
     void TrialTick();       // Timer2_Timer
-    // Last step of Form1's Form_Activate. It neither cuts off a trial under way (Timer1 stays on)
-    // nor takes the stop button away during a run; otherwise Command2 and Command5 become
-    // unusable, the stop button outside a run, and Timer1 goes off when no trial is under way.
+    // Everything of Form1's Form_Activate after the window has drawn its walk field: the walker
+    // and its readouts, the stagger count and the trial number, then WindowActivated.
+    void MainWindowActivated();
+    // The last step of the main window's activation. Command2 and Command5 become unusable. A
+    // trial under way goes on (Timer1 goes off only when none is), and during a run the stop
+    // button stays usable: a return from a graph or help window must neither lose a trial, whose
+    // number would still count in the average, nor leave the pupil without a stop button.
     void WindowActivated();
     // The trial preparation of Form1's hidden Command2_Click, which TrialTick also ends with:
     // the walker to the origin, then Command1 usable and Command2 unusable.
@@ -32,14 +36,8 @@ private:
     WalkDisplay& m_display;
     RunPanel& m_panel;
 
-    // Run control cannot read the panel's flags back, so WindowActivated learns from these two
-    // mirrors whether a run or a trial is under way.
-    // Mirrors the stop button: made usable by StartRun, unusable by StopRun and the end of the run.
+    // From StartRun until StopRun or the tick that ends the run: the stop button is usable.
     bool m_runUnderWay = false;
-    // True from the tick that turns Timer1 on until InitializeRun turns it off. The record of a
-    // trial turns Timer1 off through WalkDisplay, unseen here, so this may still say true when
-    // Timer1 is already off; WindowActivated then merely leaves an idle timer alone.
-    bool m_staggerTimerMayRun = false;
 };
 
 } // namespace rw

@@ -51,6 +51,13 @@ void WalkEngine::LoadStartValues()
     ClearCounters();
 }
 
+void WalkEngine::AdvanceTrial()
+{
+    assert(m_state.ct < kTrialsPerRun);
+    ++m_state.ct;
+    m_trialUnderWay = true;
+}
+
 void WalkEngine::PrepareTrial()
 {
     m_state.x = kOrigin;
@@ -111,6 +118,7 @@ void WalkEngine::RecordTrial()
     assert(w.ct >= 1 && w.ct <= kTrialsPerRun);
 
     m_display.StopStaggerTimer();
+    m_trialUnderWay = false;
     const int dx = w.x - kOrigin;
     const int dy = w.y - kOrigin;
     m_display.SetTableCell(TableRow::xz, w.ct, SmallIntegerText(dx));
@@ -144,6 +152,7 @@ void WalkEngine::ResetExperiment()
 {
     WalkState& w = m_state;
     ClearCounters();
+    m_trialUnderWay = false;
     w.x = kOrigin;
     w.y = kOrigin;
     w.ct = 0;

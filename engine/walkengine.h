@@ -19,6 +19,9 @@ public:
     WalkEngine(WalkDisplay& display, RandomSource& random);
 
     void LoadStartValues();
+    // ct := ct + 1, the step of run control's trial tick that begins trial ct. From here until the
+    // trial's record, or ResetExperiment, a trial is under way.
+    void AdvanceTrial();
     void PrepareTrial();
     // One stagger, or on the tick after the 30th stagger the record of the trial.
     // Must not be called again after the record until the next PrepareTrial.
@@ -27,6 +30,10 @@ public:
     void RecordTrial();
     void ClearCounters();
     void ResetExperiment();
+
+    // A trial has begun and is not recorded yet: exactly while the stagger timer runs, since run
+    // control turns it on in the tick that advances ct, and the record or the reset turns it off.
+    bool TrialUnderWay() const { return m_trialUnderWay; }
 
     WalkState& state() { return m_state; }
     const WalkState& state() const { return m_state; }
@@ -39,6 +46,7 @@ private:
     RandomSource& m_random;
     WalkState m_state;
     Counters m_dosu{};
+    bool m_trialUnderWay = false;
 };
 
 // Class of a planar final distance: the counter index 0..14, or -1 when it is counted nowhere.

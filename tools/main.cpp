@@ -2,7 +2,7 @@
 
 #include "tools/simreport.h"
 #include "tools/simulator.h"
-#include "tools/walkstats.h"
+#include "stats/walkstats.h"
 
 #include <charconv>
 #include <cstdio>

@@ -4,7 +4,7 @@
 // row per trial.
 
 #include "tools/simulator.h"
-#include "tools/walkstats.h"
+#include "stats/walkstats.h"
 
 #include <cstdint>
 #include <cstdio>

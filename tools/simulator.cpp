@@ -57,7 +57,7 @@ Simulator::Simulator(Mode mode)
 {
     // Form_Load, then the first Form_Activate, which leaves the idle state.
     m_engine.LoadStartValues();
-    m_control.WindowActivated();
+    m_control.MainWindowActivated();
 }
 
 namespace {

@@ -1,7 +1,7 @@
 // The main window at work: start-up state, trials driven tick by tick, activation, the walk
 // field, and the buttons with cues and the exit question.
 
-#include "tests/app/appfixture.h"
+#include "appfixture.h"
 
 #include "graphs/form2.h"
 #include "graphs/form3.h"

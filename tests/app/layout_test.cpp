@@ -1,7 +1,7 @@
 // The main window's layout in logical pixels (15 twips each), written out from the layout
 // tables independently of the window's own table, so a typo on either side shows up here.
 
-#include "tests/app/appfixture.h"
+#include "appfixture.h"
 
 #include "ui/picturearea.h"
 

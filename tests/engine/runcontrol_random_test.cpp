@@ -95,13 +95,7 @@ public:
     }
 
 private:
-    void activate()
-    {
-        m_engine.ShowWalker();
-        m_display.ShowStaggerCount(IntegerText(m_engine.state().caunt));
-        m_display.ShowTrialNumber(IntegerText(m_engine.state().ct));
-        m_control.WindowActivated();
-    }
+    void activate() { m_control.MainWindowActivated(); }
 
     Event pick()
     {

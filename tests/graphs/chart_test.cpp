@@ -1,7 +1,7 @@
 // The drawing of the two charts: frame, ticks, dashed grid, texts and bars, probed on the
 // picture's persistent image.
 
-#include "tests/graphs/graphwindowtest.h"
+#include "graphwindowtest.h"
 
 #include <gtest/gtest.h>
 

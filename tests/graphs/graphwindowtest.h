@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/graphs/chartprobe.h"
+#include "chartprobe.h"
 #include "ui/formwindow.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 // The graph windows as windows: their layout, repeated activations drawing over the old chart,
 // closing and showing again, and the counters left alone.
 
-#include "tests/graphs/graphwindowtest.h"
+#include "graphwindowtest.h"
 #include "ui/defaultinstance.h"
 #include "ui/fonts.h"
 #include "ui/twips.h"

@@ -1,6 +1,6 @@
 // randomwalk-sim as a teacher runs it: arguments in, text out, an exit status.
 
-#include "tools/walkstats.h"
+#include "stats/walkstats.h"
 
 #include "engine/numbertext.h"
 

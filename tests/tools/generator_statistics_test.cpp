@@ -2,7 +2,7 @@
 // stagger, then one draw picks the direction.
 
 #include "engine/generator.h"
-#include "tools/walkstats.h"
+#include "stats/walkstats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "tools/simulator.h"
-#include "tools/walkstats.h"
+#include "stats/walkstats.h"
 
 #include "engine/generator.h"
 #include "engine/numbertext.h"

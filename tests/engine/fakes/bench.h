@@ -37,14 +37,8 @@ struct Bench {
         Activate();
     }
 
-    // The engine's share of Form_Activate (the drawing of the walk field is the window's own).
-    void Activate()
-    {
-        engine.ShowWalker();
-        display.ShowStaggerCount(IntegerText(engine.state().caunt));
-        display.ShowTrialNumber(IntegerText(engine.state().ct));
-        control.WindowActivated();
-    }
+    // Form_Activate without the drawing of the walk field, which is the window's own.
+    void Activate() { control.MainWindowActivated(); }
 
     void ClearLog() { log.clear(); }
 

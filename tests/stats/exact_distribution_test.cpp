@@ -1,4 +1,4 @@
-#include "tools/walkstats.h"
+#include "stats/walkstats.h"
 
 #include <gtest/gtest.h>
 
