@@ -9,6 +9,7 @@ PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
     xvfb xdotool imagemagick
+    dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
     pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
 )

@@ -1,22 +1,62 @@
-# Helpers for the end-to-end tests: a private X server, the real program, screenshots and pixel probes.
+# Helpers for the end-to-end tests: a private X server and session bus, the real program, a reader
+# of its windows over the accessibility bus, screenshots and pixel probes.
 # shellcheck shell=bash
 set -euo pipefail
 
 PROGRAM=$(realpath "${1:?usage: $0 PATH_TO_RANDOMWALK}")
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d)
 XVFB_PID=""
+BUS_PID=""
 APP_PID=""
+# The reader that serves the whole test (ui), and readers waiting in the background (watch_for).
+READER_PID=""
+WATCH_PIDS=()
+# Started by the session bus on demand: the accessibility bus launcher and the registry.
+A11Y_PIDS=()
+
+# proc_field PID N: field N of /proc/PID/stat, counted after the command name (state is 1).
+proc_field() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f"$2"; }
+
+# alive PID: the process exists and has not ended (a zombie has ended).
+alive() {
+    local state
+    state=$(proc_field "$1" 1)
+    [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# cpu_ticks PID: the processor time (user and system) that a process has used, in clock ticks.
+cpu_ticks() { echo $(( $(proc_field "$1" 12) + $(proc_field "$1" 13) )); }
+
+# stop PID...: TERM, up to 2 s to end, then KILL.
+stop() {
+    local pid i
+    for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do
+        for i in $(seq 1 20); do alive "$pid" || break; sleep 0.1; done
+        alive "$pid" && kill -KILL "$pid" 2>/dev/null || true
+    done
+}
 
 cleanup() {
-    [ -n "$APP_PID" ] && kill "$APP_PID" 2>/dev/null || true
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    local status=$?
+    [ -n "$READER_PID" ] && stop "$READER_PID"
+    [ ${#WATCH_PIDS[@]} -gt 0 ] && stop "${WATCH_PIDS[@]}"
+    # The program before its buses, the buses before the accessibility services that watch them.
+    [ -n "$APP_PID" ] && stop "$APP_PID"
+    [ -n "$BUS_PID" ] && stop "$BUS_PID"
+    [ ${#A11Y_PIDS[@]} -gt 0 ] && stop "${A11Y_PIDS[@]}"
+    [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
     wait 2>/dev/null || true
     if [ -n "${KEEP_SHOTS:-}" ]; then echo "screenshots kept in $WORK" >&2; else rm -rf "$WORK"; fi
+    exit "$status"
 }
 trap cleanup EXIT
+trap 'exit 143' TERM INT HUP
 
 fail() {
     echo "FAIL: $*" >&2
+    if [ -s "$WORK/reader.err" ]; then sed 's/^/reader: /' "$WORK/reader.err" >&2; fi
     if [ -n "${SHOT_DIR:-}" ]; then cp "$WORK"/*.png "$SHOT_DIR"/ 2>/dev/null || true; fi
     exit 1
 }
@@ -43,54 +83,141 @@ start_x() {
     fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
 }
 
-start_program() {
-    (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb exec "$PROGRAM" >"$WORK/app.log" 2>&1) &
-    APP_PID=$!
-    local i
-    for i in $(seq 1 200); do
-        if xdotool search --name 'ランダムウォーク' >/dev/null 2>&1; then sleep 1; return 0; fi
-        kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
-        sleep 0.1
-    done
-    fail "the main window did not appear"
+# bus_pid BUS_ADDRESS NAME: the process that owns a well-known name on a bus.
+bus_pid() {
+    dbus-send --bus="$1" --dest=org.freedesktop.DBus --print-reply=literal / \
+        org.freedesktop.DBus.GetConnectionUnixProcessID "string:$2" | awk '{print $2}'
 }
+
+# A private session bus with the accessibility bus already up, so that the program, started with
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1, shows its windows to the reader.
+start_bus() {
+    mkdir -m 700 "$WORK/run"
+    export XDG_RUNTIME_DIR="$WORK/run"
+    dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" >"$WORK/dbus.log" 2>&1 &
+    BUS_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        [ -s "$WORK/bus" ] && break
+        kill -0 "$BUS_PID" 2>/dev/null || fail "could not start a session bus: $(cat "$WORK/dbus.log")"
+        sleep 0.05
+    done
+    export DBUS_SESSION_BUS_ADDRESS
+    DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/bus")
+    # Asking for its address starts the accessibility bus.
+    local a11y
+    a11y=$(dbus-send --session --dest=org.a11y.Bus --print-reply=literal /org/a11y/bus org.a11y.Bus.GetAddress) ||
+        fail "no accessibility bus: $(cat "$WORK/dbus.log")"
+    a11y=$(echo "$a11y" | tr -d ' ')
+    local pid
+    pid=$(bus_pid "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus) || fail "no accessibility bus launcher"
+    A11Y_PIDS+=("$pid")
+    dbus-send --bus="$a11y" --dest=org.freedesktop.DBus --print-reply / org.freedesktop.DBus.StartServiceByName \
+        string:org.a11y.atspi.Registry uint32:0 >/dev/null || fail "could not start the accessibility registry"
+    pid=$(bus_pid "$a11y" org.a11y.atspi.Registry) || fail "no accessibility registry"
+    A11Y_PIDS+=("$pid")
+}
+
+# read_ui ARGS...: a reader of the program's windows of its own (atspi_read.py dump, wait, locate),
+# on Debian's python, where the GObject bindings live.
+read_ui() { /usr/bin/python3 "$E2E_DIR/atspi_read.py" "$@"; }
+
+# ui ARGS...: the same through the one reader that start_program leaves running, which has found
+# the controls already; it answers through two pipes, on descriptors 5 and 6.
+start_reader() {
+    mkfifo "$WORK/to_reader" "$WORK/from_reader"
+    read_ui serve <"$WORK/to_reader" >"$WORK/from_reader" 2>>"$WORK/reader.err" &
+    READER_PID=$!
+    exec 5>"$WORK/to_reader" 6<"$WORK/from_reader"
+}
+ui() {
+    local IFS=$'\t' line
+    printf '%s\n' "$*" >&5
+    while IFS= read -r line <&6; do
+        case $line in
+            "== "*) return "${line#== }" ;;
+            *) printf '%s\n' "$line" ;;
+        esac
+    done
+    fail "the reader ended"
+}
+
+# watch_for NAME TIMEOUT COND...: a reader in the background that waits up to TIMEOUT seconds for
+# the conditions (see atspi_read.py wait); returns once it is watching. Start it before the click
+# whose effect is to be timed: a reader started afterwards would first spend a while finding the
+# controls.
+watch_for() {
+    local name=$1 timeout=$2
+    shift 2
+    rm -f "$WORK/$name.ready" "$WORK/$name.time"
+    # At a higher priority than the program, so that a busy machine delays the measurement less.
+    nice -n -5 /usr/bin/python3 "$E2E_DIR/atspi_read.py" wait --timeout "$timeout" --ready "$WORK/$name.ready" "$@" >"$WORK/$name.time" 2>>"$WORK/reader.err" &
+    WATCH_PIDS+=($!)
+    echo $! >"$WORK/$name.pid"
+    until [ -e "$WORK/$name.ready" ]; do
+        kill -0 "$(cat "$WORK/$name.pid")" 2>/dev/null || fail "the reader $name ended early"
+        sleep 0.02
+    done
+}
+
+# seen NAME: waits for the watcher NAME to end; prints the time at which it saw its conditions, or
+# fails when it gave up. (Used in $(...), a subshell, which cannot wait for the watcher itself.)
+seen() {
+    local pid
+    pid=$(cat "$WORK/$1.pid")
+    while alive "$pid"; do sleep 0.02; done
+    [ -s "$WORK/$1.time" ] && cat "$WORK/$1.time"
+}
+
+start_program() {
+    (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$PROGRAM" >"$WORK/app.log" 2>&1) &
+    APP_PID=$!
+    # The first activation shows 0 in the trial number; the window is then complete.
+    start_reader
+    ui wait --timeout 20 Label72=0 >/dev/null || fail "the main window did not come up: $(cat "$WORK/app.log")"
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
+}
+
+now() { date +%s.%N; }
+# since T0 [T]: seconds from T0 to T (default now), to the millisecond.
+since() { awk -v a="$1" -v b="${2:-$(now)}" 'BEGIN { printf "%.3f", b - a }'; }
 
 # shot NAME: a screenshot of the whole screen into $WORK/NAME.png
 shot() { import -window root "$WORK/$1.png"; }
 
-# click_twips LEFT TOP WIDTH HEIGHT: clicks the middle of a control laid out at these twips.
+# click_twips LEFT TOP WIDTH HEIGHT: clicks the middle of a main-window control laid out at these twips.
 click_twips() {
     local x=$((WIN_X + $(px "$1") + $(px "$3") / 2))
     local y=$((WIN_Y + $(px "$2") + $(px "$4") / 2))
     xdotool mousemove "$x" "$y" click 1
 }
 
-# darkest NAME LEFT TOP WIDTH HEIGHT: the darkest grey level (0..255) inside a control's box,
-# one pixel in from its border.
-darkest() {
-    local x=$((WIN_X + $(px "$2") + 2)) y=$((WIN_Y + $(px "$3") + 2))
-    local w=$(($(px "$4") - 4)) h=$(($(px "$5") - 4))
-    convert "$WORK/$1.png" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray -format '%[fx:int(255*minima)]' info:
+# click_button TITLE CAPTION: clicks the middle of a button of another window, where the reader finds it.
+click_button() {
+    local place
+    place=$(ui locate "$1" "$2") || fail "no button $2 in the window $1"
+    # shellcheck disable=SC2086
+    xdotool mousemove $place click 1
 }
 
-# region_hash NAME LEFT TOP WIDTH HEIGHT: a checksum of the pixels inside a control's box.
+# region_hash LEFT TOP WIDTH HEIGHT: a checksum of the pixels on the screen inside a main-window
+# control's box.
 region_hash() {
-    local x=$((WIN_X + $(px "$2"))) y=$((WIN_Y + $(px "$3")))
-    convert "$WORK/$1.png" -crop "$(px "$4")x$(px "$5")+${x}+${y}" +repage rgb:- | md5sum | cut -d' ' -f1
+    local x=$((WIN_X + $(px "$1"))) y=$((WIN_Y + $(px "$2")))
+    import -window root -crop "$(px "$3")x$(px "$4")+${x}+${y}" +repage rgb:- | md5sum | cut -d' ' -f1
 }
 
-# Twips place of a result cell: cell ROW (1 x, 2 y, 3 distance) of trial N, as "LEFT TOP WIDTH HEIGHT".
-cell() {
-    local row=$1 n=$2
-    local b=$(((n - 1) / 17)) c=$(((n - 1) % 17))
-    echo "$((1320 + 480 * c)) $((480 + 1560 * b + 360 * row)) 495 375"
-}
-
-# The walk field (Picture1) and the buttons.
+# The walk field (Picture1) and the main window's buttons.
 FIELD="2880 5280 3975 3375"
 START="7440 6600 1575 615"
 STOP="7440 7320 1575 615"
 INIT="8760 0 855 375"
 EXIT="0 0 855 375"
+HELP="7920 0 855 375"
 GRAPH="720 8400 1455 615"
-TRIAL_NO="7920 5400 615 375"
+
+MAIN_TITLE=" ランダムウォーク"
+QUESTION_TITLE="ランダムウォーク"
+HELP_TITLE=" ランタダムウォーク＿ヘルプ（設問と操作方法）"
+PLANAR_CHART_TITLE="原点からの距離の度数分布"
+LINEAR_CHART_TITLE="ｘ座標の度数分布"
