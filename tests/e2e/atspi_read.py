@@ -13,6 +13,8 @@ Keys:
                      selected adds " selected".
   Label2 Label4 Label6 Label72 Label74
                      the readouts: shown x, shown y, stagger count, trial number, average.
+  Picture2           the walker sprite's place on the screen, "X,Y" in pixels from the main
+                     window's corner.
   xz(N) yz(N) kr(N)  the result table's cells, N = 1 to 51.
 
 Cells are found by their accessible names ("ｘ座標 7回目") and read from their accessible
@@ -76,8 +78,11 @@ CONTROLS = {
     ("平面移動", 7560, 8160): "Option1",
     ("直線移動", 7560, 8640): "Option2",
 }
+# The same places in screen pixels from the window's corner (96 dpi: 15 twips to the pixel).
+_READOUT_AT = {(round(left / 15), round(top / 15)): key for (left, top), key in READOUTS.items()}
+_CONTROL_AT = {(caption, round(left / 15), round(top / 15)): key for (caption, left, top), key in CONTROLS.items()}
 CELL_KEYS = [f"{row}({n})" for n in range(1, TRIALS + 1) for row in ROWS]
-MAIN_KEYS = list(CONTROLS.values()) + list(READOUTS.values()) + CELL_KEYS
+MAIN_KEYS = list(CONTROLS.values()) + list(READOUTS.values()) + ["Picture2"] + CELL_KEYS
 _MAIN_KEY_SET = set(MAIN_KEYS)
 
 BUTTON_ROLES = (Atspi.Role.PUSH_BUTTON, Atspi.Role.RADIO_BUTTON)
@@ -104,7 +109,7 @@ def _showing(acc):
 
 def _place(acc, origin):
     e = acc.get_extents(Atspi.CoordType.SCREEN)
-    return (e.x - origin[0]) * 15, (e.y - origin[1]) * 15
+    return e.x - origin[0], e.y - origin[1]
 
 
 def _name(acc):
@@ -113,6 +118,10 @@ def _name(acc):
 
 def _description(acc):
     return acc.get_description()
+
+
+def _sprite_place(acc, origin):
+    return "{},{}".format(*_place(acc, origin))
 
 
 def _usable(acc):
@@ -165,12 +174,17 @@ class Program:
                 name = acc.get_name()
                 if name in cells:
                     found[cells[name]] = (acc, _description)
-                elif _NUMBER.fullmatch(name) and _place(acc, origin) in READOUTS:
-                    found[READOUTS[_place(acc, origin)]] = (acc, _name)
+                elif _NUMBER.fullmatch(name) and _place(acc, origin) in _READOUT_AT:
+                    found[_READOUT_AT[_place(acc, origin)]] = (acc, _name)
             elif role in BUTTON_ROLES and _showing(acc):
-                key = CONTROLS.get((acc.get_name(), *_place(acc, origin)))
+                key = _CONTROL_AT.get((acc.get_name(), *_place(acc, origin)))
                 if key is not None:
                     found[key] = (acc, _usable)
+            elif acc.get_name() == "歩行フィールド":
+                # The sprite is a picture inside the walk field's inner area.
+                for inner in _descendants(acc, 2):
+                    if inner.get_name() == "酔っぱらい":
+                        found["Picture2"] = (inner, lambda a: _sprite_place(a, origin))
         missing = [k for k in MAIN_KEYS if k not in found]
         if missing:
             raise LookupError("not found in the main window: " + " ".join(missing))

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Every visible button of every window of the real program, pressed with the mouse at its place on
-# the screen, in an order that keeps the test short: help and the exit question are usable only
-# while no run is under way, so help comes before the run and the exit question after the stop
-# button; the stop button comes during the first trial, which still completes and fills the table.
+# the screen, each doing what the user sees, in an order that keeps the test short: help and the
+# exit question are usable only while no run is under way, so help comes before the run and the
+# exit question after the stop button; the stop button comes during the first trial, which still
+# completes and fills the table; the initialize button empties it.
 source "$(dirname "$0")/lib.sh"
 
 start_x
@@ -14,6 +15,12 @@ ui dump >"$WORK/idle.txt"
 /usr/bin/python3 "$E2E_DIR/check_table.py" planar 0 <"$WORK/idle.txt" >/dev/null || fail "the table is not empty at start-up"
 field_idle=$(region_hash $FIELD)
 
+# 直線移動 and 平面移動 select their mode while no run has locked it.
+click_twips $LINEAR
+ui wait "Option2=usable selected" Option1=usable >/dev/null || fail "直線移動 was not selected"
+click_twips $PLANAR
+ui wait "Option1=usable selected" Option2=usable >/dev/null || fail "平面移動 was not selected again"
+
 # HELP opens the help window; its 閉じる closes it, and the main window is as before.
 click_twips $HELP
 ui wait "window $HELP_TITLE=open" "$HELP_TITLE|閉じる=usable" >/dev/null || fail "HELP did not open the help window"
@@ -24,9 +31,11 @@ diff "$WORK/idle.txt" "$WORK/after_help.txt" >&2 || fail "opening and closing he
 
 # 実験開始: the run is under way, only the stop button can be pressed; trial 1 begins 4 s later and
 # is recorded 31 stagger ticks after that. The times count from the program's answer to the click.
+sprite_idle=$(grep '^Picture2' "$WORK/idle.txt" | cut -f2)
 watch_for started 10 Command7=usable Command6=unusable Command3=unusable Command4=unusable \
     Command5=unusable Command8=unusable
 watch_for began 15 Label72=1
+watch_for moved 15 "Picture2!=$sprite_idle"
 watch_for recorded 20 'kr(1)!='
 click_twips $START
 t0=$(seen started) || fail "実験開始 did not start a run"
@@ -37,12 +46,7 @@ t1=$(seen began) || fail "trial 1 did not begin"
 click_twips $STOP
 ui wait Command7=unusable Command3=usable Command4=usable Command5=usable Command6=usable Command8=usable \
     >/dev/null || fail "実験停止 did not stop the run"
-moved=no
-for k in $(seq 1 20); do
-    if [ "$(region_hash $FIELD)" != "$field_idle" ]; then moved=yes; break; fi
-    sleep 0.1
-done
-[ $moved = yes ] || fail "the walker never moved in the walk field"
+seen moved >/dev/null || fail "the walker never left the origin"
 t_rec=$(seen recorded) || fail "trial 1 was not recorded"
 t1=$(since "$t0" "$t1")
 t_rec=$(since "$t0" "$t_rec")
@@ -57,6 +61,13 @@ fi
 ui dump >"$WORK/stopped.txt"
 /usr/bin/python3 "$E2E_DIR/check_table.py" planar 1 <"$WORK/stopped.txt" >&2 || fail "wrong table after trial 1"
 grep -qx $'Label6\t30' "$WORK/stopped.txt" || fail "the walker did not make 30 staggers in trial 1"
+# The walker stays where trial 1 ended; the walk field shows it there (screenshots wait until the
+# timed trial is over: grabbing the screen slows the program's drawing).
+if grep -qx $'xz(1)\t0' "$WORK/stopped.txt" && grep -qx $'yz(1)\t0' "$WORK/stopped.txt"; then
+    [ "$(region_hash $FIELD)" = "$field_idle" ] || fail "the walk field does not show the walker back at the origin"
+else
+    [ "$(region_hash $FIELD)" != "$field_idle" ] || fail "the walk field still shows the walker at the origin"
+fi
 
 # グラフ表示 opens the distance chart (planar mode) and only it; its 閉じる closes it.
 click_twips $GRAPH

@@ -48,16 +48,18 @@ cleanup() {
     [ ${#A11Y_PIDS[@]} -gt 0 ] && stop "${A11Y_PIDS[@]}"
     [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
     wait 2>/dev/null || true
-    if [ -n "${KEEP_SHOTS:-}" ]; then echo "screenshots kept in $WORK" >&2; else rm -rf "$WORK"; fi
+    # The dumps of the windows and the logs of the servers and the program.
+    if [ -n "${KEEP_SHOTS:-}" ]; then echo "files kept in $WORK" >&2; else rm -rf "$WORK"; fi
     exit "$status"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
+trap 'exit 141' PIPE
 
 fail() {
     echo "FAIL: $*" >&2
     if [ -s "$WORK/reader.err" ]; then sed 's/^/reader: /' "$WORK/reader.err" >&2; fi
-    if [ -n "${SHOT_DIR:-}" ]; then cp "$WORK"/*.png "$SHOT_DIR"/ 2>/dev/null || true; fi
+    if [ -n "${SHOT_DIR:-}" ]; then import -window root "$SHOT_DIR/$(basename "$0" .sh)-failed.png" 2>/dev/null || true; fi
     exit 1
 }
 
@@ -182,9 +184,6 @@ now() { date +%s.%N; }
 # since T0 [T]: seconds from T0 to T (default now), to the millisecond.
 since() { awk -v a="$1" -v b="${2:-$(now)}" 'BEGIN { printf "%.3f", b - a }'; }
 
-# shot NAME: a screenshot of the whole screen into $WORK/NAME.png
-shot() { import -window root "$WORK/$1.png"; }
-
 # click_twips LEFT TOP WIDTH HEIGHT: clicks the middle of a main-window control laid out at these twips.
 click_twips() {
     local x=$((WIN_X + $(px "$1") + $(px "$3") / 2))
@@ -215,6 +214,8 @@ INIT="8760 0 855 375"
 EXIT="0 0 855 375"
 HELP="7920 0 855 375"
 GRAPH="720 8400 1455 615"
+PLANAR="7560 8160 1215 255"
+LINEAR="7560 8640 1215 255"
 
 MAIN_TITLE=" ランダムウォーク"
 QUESTION_TITLE="ランダムウォーク"

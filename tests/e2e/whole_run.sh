@@ -8,7 +8,8 @@ source "$(dirname "$0")/lib.sh"
 start_x
 start_bus
 start_program
-ui dump | /usr/bin/python3 "$E2E_DIR/check_table.py" planar 0 >/dev/null || fail "the table is not empty at start-up"
+ui dump >"$WORK/idle.txt"
+/usr/bin/python3 "$E2E_DIR/check_table.py" planar 0 <"$WORK/idle.txt" >/dev/null || fail "the table is not empty at start-up"
 
 watch_for started 10 Command7=usable
 click_twips $START
@@ -30,12 +31,15 @@ awk -v t="$t_fin" -v c=$((cpu1 - cpu0)) -v hz="$(getconf CLK_TCK)" \
 
 ui dump >"$WORK/finished.txt"
 /usr/bin/python3 "$E2E_DIR/check_table.py" planar 51 <"$WORK/finished.txt" || fail "wrong table after the run"
-# Finished: the exit, initialize, graph and help buttons usable, start and stop not.
-for control in Command3=usable Command4=usable Command5=usable Command6=unusable Command7=unusable Command8=usable; do
-    grep -qx "${control/=/$'\t'}" "$WORK/finished.txt" || fail "after the run, expected $control"
+# Finished: the exit, initialize, graph and help buttons usable, start and stop not; the tick that
+# entered it put the walker back at the origin.
+sprite_idle=$(grep '^Picture2' "$WORK/idle.txt" | cut -f2)
+for expected in Command3=usable Command4=usable Command5=usable Command6=unusable Command7=unusable Command8=usable \
+    Label2=0 Label4=0 Label6=0 "Picture2=$sprite_idle"; do
+    grep -qx "${expected/=/$'\t'}" "$WORK/finished.txt" || fail "after the run, expected $expected"
 done
-# A tenth of a second of slack below the expected times (the two reads that bracket each time
-# lag by different amounts); half a second above, for a busy machine.
-awk -v r="$t_rec" -v f="$t_fin" 'BEGIN { exit !(r >= 207.0 && r <= 207.6 && f >= 207.9 && f <= 208.5) }' ||
+# A tenth of a second of slack below the expected times (the reads that see the click and the end
+# lag by different amounts), four tenths above, for ticks and reads late on a busy machine.
+awk -v r="$t_rec" -v f="$t_fin" 'BEGIN { exit !(r >= 207.0 && r <= 207.5 && f >= 207.9 && f <= 208.4) }' ||
     fail "trial 51 recorded at ${t_rec} s or the finished state entered at ${t_fin} s, not at 207.1 and 208.0 s"
 if [ -n "${SHOT_DIR:-}" ]; then import -window root "$SHOT_DIR/finished.png"; fi
