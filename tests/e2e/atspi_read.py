@@ -23,17 +23,18 @@ label's name is its text), so it is found by its laid-out place; a button by its
 (the hidden Command1 has the start button's caption).
 
 Usage, with DISPLAY and DBUS_SESSION_BUS_ADDRESS of the program's session:
-  atspi_read.py dump [KEY...]         every key, or the given ones, in a fixed order: the other
-                                      windows, the buttons, the readouts, then the table column by
+  atspi_read.py dump [KEY...]         the given keys in that order, or every key: the open windows
+                                      with the other windows' buttons and texts, the main window's
+                                      buttons, readouts and Picture2, then the table column by
                                       column (xz, yz, kr of trial 1, then of trial 2, ...)
-  atspi_read.py wait [--timeout S] [--every S] [--ready FILE] COND...
-                                      reads every 20 ms (or S) until all COND hold (KEY=VALUE or
-                                      KEY!=VALUE; "window T=" holds while T is not open) and prints
-                                      the wall-clock time (seconds since the epoch, to the
-                                      millisecond) of the read that saw them; status 1 and the last
-                                      values on stderr after S seconds (default 10). FILE is
-                                      created after the first read: a waiter started in the
-                                      background is then watching.
+  atspi_read.py wait [--timeout T] [--every E] [--ready FILE] COND...
+                                      reads the keys every E seconds (default 0.02) until all COND
+                                      hold (KEY=VALUE or KEY!=VALUE; "window TITLE=" holds while
+                                      that window is not open) and prints the wall-clock time
+                                      (seconds since the epoch, to the millisecond) of the read
+                                      that saw them; after T seconds (default 10) status 1 and the
+                                      last values on stderr. FILE is created after the first read:
+                                      a waiter started in the background is then watching.
   atspi_read.py locate TITLE CAPTION  "X Y", the screen pixel in the middle of that button of that
                                       window (the caption may leave out a mnemonic such as "(N)")
   atspi_read.py serve                 the commands above, one a line from stdin with the arguments

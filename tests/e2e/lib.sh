@@ -12,7 +12,7 @@ APP_PID=""
 # The reader that serves the whole test (ui), and readers waiting in the background (watch_for).
 READER_PID=""
 WATCH_PIDS=()
-# Started by the session bus on demand: the accessibility bus launcher and the registry.
+# Started by the session bus on demand: the accessibility bus launcher, its bus and the registry.
 A11Y_PIDS=()
 
 # proc_field PID N: field N of /proc/PID/stat, counted after the command name (state is 1).
@@ -113,7 +113,8 @@ start_bus() {
     a11y=$(echo "$a11y" | tr -d ' ')
     local pid
     pid=$(bus_pid "$DBUS_SESSION_BUS_ADDRESS" org.a11y.Bus) || fail "no accessibility bus launcher"
-    A11Y_PIDS+=("$pid")
+    # shellcheck disable=SC2207
+    A11Y_PIDS+=("$pid" $(cat /proc/"$pid"/task/*/children))
     dbus-send --bus="$a11y" --dest=org.freedesktop.DBus --print-reply / org.freedesktop.DBus.StartServiceByName \
         string:org.a11y.atspi.Registry uint32:0 >/dev/null || fail "could not start the accessibility registry"
     pid=$(bus_pid "$a11y" org.a11y.atspi.Registry) || fail "no accessibility registry"
@@ -174,8 +175,8 @@ seen() {
 start_program() {
     (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$PROGRAM" >"$WORK/app.log" 2>&1) &
     APP_PID=$!
-    # The first activation shows 0 in the trial number; the window is then complete.
     start_reader
+    # The first activation shows 0 in the trial number; the window is then complete.
     ui wait --timeout 20 Label72=0 >/dev/null || fail "the main window did not come up: $(cat "$WORK/app.log")"
     kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
 }
