@@ -93,8 +93,8 @@ click_twips $INIT
 ui wait 'kr(1)=' Label72=0 Command4=unusable Command6=usable >/dev/null || fail "初期化 did not clear the run"
 ui dump >"$WORK/initialized.txt"
 /usr/bin/python3 "$E2E_DIR/check_table.py" planar 0 <"$WORK/initialized.txt" >&2 || fail "初期化 left the table filled"
-diff "$WORK/idle.txt" "$WORK/initialized.txt" >&2 ||
-    fail "初期化 did not bring back the idle state"
+diff "$WORK/idle.txt" "$WORK/initialized.txt" >&2 || fail "初期化 did not bring back the idle state"
+[ "$(region_hash $FIELD)" = "$field_idle" ] || fail "after 初期化 the walk field does not look as at start-up"
 
 # 終了, then はい: the program ends with status 0.
 click_twips $EXIT
