@@ -4,8 +4,33 @@
 
 namespace rw {
 
-// The main window's controls whose usable flag run control decides.
-enum class Control { Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8, Option1, Option2 };
+// The main window's controls whose usable flag run control decides, by their layout names. Each
+// has a second name that says what it is; run control uses those.
+enum class Control {
+    Command1, // hidden start button "実験開始": never shown, so its flag has no visible effect
+    Command2, // hidden trial preparation button "実験準備": never shown either
+    Command3, // exit button "終了"
+    Command4, // initialize button "初期化"
+    Command5, // graph button "グラフ表示"
+    Command6, // start button "実験開始"
+    Command7, // stop button "実験停止"
+    Command8, // help button "HELP"
+    Option1,  // option button "平面移動": planar mode
+    Option2,  // option button "直線移動": linear mode
+
+    HiddenStartButton = Command1,
+    HiddenPrepareButton = Command2,
+    ExitButton = Command3,
+    InitializeButton = Command4,
+    GraphButton = Command5,
+    StartButton = Command6,
+    StopButton = Command7,
+    HelpButton = Command8,
+    PlanarOption = Option1,
+    LinearOption = Option2,
+};
+
+inline constexpr int kControlCount = static_cast<int>(Control::Option2) + 1;
 
 enum class TimerId { Timer1, Timer2 };
 

@@ -137,7 +137,7 @@ public:
 
 private:
     Scheduler& m_scheduler;
-    std::array<bool, 10> m_usable{};
+    std::array<bool, kControlCount> m_usable{};
 };
 
 // The program's generator, reading the time of day from the simulated clock.

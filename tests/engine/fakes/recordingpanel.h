@@ -27,7 +27,7 @@ public:
 
 private:
     // Layout values: only the initialize button starts unusable; the first activation does the rest.
-    std::array<bool, 10> m_usable{true, true, true, false, true, true, true, true, true, true};
+    std::array<bool, kControlCount> m_usable{true, true, true, false, true, true, true, true, true, true};
     std::array<bool, 2> m_timers{false, false};
 };
 
