@@ -25,23 +25,18 @@ float ReadLocalClock()
     return static_cast<float>(sinceMidnight);
 }
 
-namespace {
-
-uint64_t entropySeed()
+uint64_t EntropySeed()
 {
     try {
         std::random_device device;
         return (static_cast<uint64_t>(device()) << 32) ^ device();
     } catch (...) {
-        // No entropy source: the steady clock differs from run to run, which is all a start needs.
-        return Generator::mix64(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+        return Generator::SplitMix(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     }
 }
 
-} // namespace
-
 ClockRandomSource::ClockRandomSource()
-    : m_generator(entropySeed())
+    : m_generator(EntropySeed())
 {
 }
 

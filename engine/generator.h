@@ -51,12 +51,20 @@ public:
         return z ^ (z >> 31);
     }
 
+    // What a generator in state z puts out next (as 64 bits): one SplitMix64 step. Spreads
+    // neighbouring inputs, such as a seed and the numbers of runs, over all 64 bits.
+    static constexpr uint64_t SplitMix(uint64_t z) { return mix64(z + kGoldenGamma); }
+
 private:
     uint64_t m_state;
 };
 
 // Seconds since local midnight, with the fraction of a second.
 float ReadLocalClock();
+
+// 64 bits from the system's entropy source; without one, the steady clock's reading mixed, which
+// differs from one start of the program to the next, all a seed needs.
+uint64_t EntropySeed();
 
 // The runtime's RandomSource: the local clock and the program's generator,
 // seeded at construction from the system's entropy.

@@ -4,11 +4,12 @@
 #include "tools/simulator.h"
 #include "stats/walkstats.h"
 
+#include "engine/generator.h"
+
 #include <charconv>
 #include <cstdio>
 #include <exception>
 #include <optional>
-#include <random>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -124,12 +125,6 @@ Options ParseArguments(int argc, char** argv)
         throw UsageError{"--json and --csv cannot be combined"};
     options.format = json ? Format::Json : csv ? Format::Csv : Format::Plain;
     return options;
-}
-
-uint64_t EntropySeed()
-{
-    std::random_device device;
-    return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
 } // namespace

@@ -124,28 +124,15 @@ void Simulator::Run(uint64_t generatorState, int64_t clockStartMs, RunResult& re
     m_control.InitializeRun();
 }
 
-namespace {
-
-// SplitMix64's output function: spreads neighbouring inputs over the whole 64 bits.
-uint64_t Mix(uint64_t z)
-{
-    z += 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
-} // namespace
-
 uint64_t RunGeneratorState(uint64_t seed, int64_t run)
 {
-    return Mix(Mix(seed) ^ static_cast<uint64_t>(run));
+    return Generator::SplitMix(Generator::SplitMix(seed) ^ static_cast<uint64_t>(run));
 }
 
 int64_t RunClockStartMs(uint64_t seed, int64_t run)
 {
     // Each run lasts exactly kRunLengthMs and the next one starts at once.
-    const auto first = static_cast<int64_t>(Mix(~seed) % static_cast<uint64_t>(kDayMs));
+    const auto first = static_cast<int64_t>(Generator::SplitMix(~seed) % static_cast<uint64_t>(kDayMs));
     return (first + (run % kDayMs) * kRunLengthMs) % kDayMs;
 }
 

@@ -79,6 +79,22 @@ TEST(Generator, ZeroStateAndZeroSeedDoNotStick)
     EXPECT_NE(g.NextRandom(), first);
 }
 
+// The published first outputs of SplitMix64 started from state 0 (Vigna's splitmix64.c): the
+// finalizer's shifts and multipliers are those of Stafford's Mix13.
+TEST(Generator, SplitMixGivesTheReferenceSequence)
+{
+    EXPECT_EQ(Generator::SplitMix(0), 0xE220A8397B1DCDAFu);
+    EXPECT_EQ(Generator::SplitMix(Generator::kGoldenGamma), 0x6E789E6AA1B965F4u);
+    // A generator's draw is the top 24 bits of the same output.
+    Generator g(0);
+    EXPECT_EQ(g.NextRandom(), static_cast<float>(0xE220A8397B1DCDAFu >> 40) * 0x1p-24f);
+}
+
+TEST(EntropySeed, DiffersFromCallToCall)
+{
+    EXPECT_NE(EntropySeed(), EntropySeed());
+}
+
 TEST(ClockRandomSource, TwoSourcesDrawDifferentSequences)
 {
     ClockRandomSource a, b;
