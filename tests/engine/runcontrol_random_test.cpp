@@ -2,8 +2,7 @@
 #include "engine/numbertext.h"
 #include "engine/runcontrol.h"
 
-#include "tests/engine/fakes/recordingdisplay.h"
-#include "tests/engine/fakes/recordingpanel.h"
+#include "tests/engine/fakes/recordingwindow.h"
 #include "tests/engine/fakes/runstates.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +60,6 @@ public:
         , m_random(seed * 0x9E3779B97F4A7C15u + 1)
         , m_lateTicks(lateTicks)
     {
-        m_display.onStopStaggerTimer = [this] { m_panel.stopTimer1(); };
         m_model.flags.checkTimer1 = !lateTicks;
         m_engine.LoadStartValues();
         activate();
@@ -75,14 +73,14 @@ public:
         for (int n = 0; n < events; ++n) {
             const Event event = pick();
             m_history.push_back(event);
-            const long panelCalls = m_panel.calls;
-            const int records = m_display.stopStaggerTimerCalls;
+            const long panelCalls = m_window.panelCalls;
+            const int records = m_window.stopStaggerTimerCalls;
             apply(event);
             std::string broken;
-            if (event == Event::Timer1 && m_display.stopStaggerTimerCalls == records) {
+            if (event == Event::Timer1 && m_window.stopStaggerTimerCalls == records) {
                 // A stagger that does not end the trial has no business with the panel; the
                 // flags and counters it cannot touch were checked after the previous event.
-                if (m_panel.calls != panelCalls)
+                if (m_window.panelCalls != panelCalls)
                     broken = "a stagger changed the panel";
             } else {
                 broken = check(event != Event::Activation && event != Event::Graph && event != Event::OtherMode);
@@ -105,18 +103,18 @@ private:
             int weight;
             bool possible;
         };
-        const bool timer1 = m_panel.on(TimerId::Timer1);
-        const Control other = m_display.mode == Mode::Planar ? Control::Option2 : Control::Option1;
+        const bool timer1 = m_window.on(TimerId::Timer1);
+        const Control other = m_window.mode == Mode::Planar ? Control::Option2 : Control::Option1;
         // A stop comes rarely enough that some runs reach their end.
         const Choice choices[] = {
-            {Event::Start, 20, m_panel.usable(Control::Command6)},
-            {Event::Stop, 1, m_panel.usable(Control::Command7)},
-            {Event::Initialize, 5, m_panel.usable(Control::Command4)},
-            {Event::Graph, 10, m_panel.usable(Control::Command5)},
+            {Event::Start, 20, m_window.usable(Control::Command6)},
+            {Event::Stop, 1, m_window.usable(Control::Command7)},
+            {Event::Initialize, 5, m_window.usable(Control::Command4)},
+            {Event::Graph, 10, m_window.usable(Control::Command5)},
             {Event::Timer1, 600, timer1},
-            {Event::Timer2, 40, m_panel.on(TimerId::Timer2) && (m_lateTicks || !timer1)},
+            {Event::Timer2, 40, m_window.on(TimerId::Timer2) && (m_lateTicks || !timer1)},
             {Event::Activation, 5, true},
-            {Event::OtherMode, 5, m_panel.usable(other)},
+            {Event::OtherMode, 5, m_window.usable(other)},
         };
         int total = 0;
         for (const Choice& c : choices)
@@ -155,13 +153,13 @@ private:
             m_control.OpenGraph();
             break;
         case Event::Timer1: {
-            const int before = m_display.stopStaggerTimerCalls;
+            const int before = m_window.stopStaggerTimerCalls;
             m_engine.StaggerTick();
-            if (m_display.stopStaggerTimerCalls != before) {
+            if (m_window.stopStaggerTimerCalls != before) {
                 f.trialUnderWay = false;
                 ++m_model.recorded;
                 const WalkState& w = m_engine.state();
-                const bool counted = m_display.mode == Mode::Linear ? w.x >= 0 && w.x <= 30 : !(w.x == 30 && w.y == 30);
+                const bool counted = m_window.mode == Mode::Linear ? w.x >= 0 && w.x <= 30 : !(w.x == 30 && w.y == 30);
                 m_model.uncounted += counted ? 0 : 1;
             }
             break;
@@ -182,15 +180,15 @@ private:
             activate();
             break;
         case Event::OtherMode:
-            m_display.mode = m_display.mode == Mode::Planar ? Mode::Linear : Mode::Planar;
+            m_window.mode = m_window.mode == Mode::Planar ? Mode::Linear : Mode::Planar;
             break;
         }
     }
 
     std::string check(bool table) const
     {
-        std::string broken = fakes::FlagMismatch(m_panel, m_display.mode, m_model.flags);
-        if (m_lateTicks && m_panel.on(TimerId::Timer1) != m_model.flags.trialUnderWay)
+        std::string broken = fakes::FlagMismatch(m_window, m_model.flags);
+        if (m_lateTicks && m_window.on(TimerId::Timer1) != m_model.flags.trialUnderWay)
             broken += " Timer1 does not follow the trial under way";
 
         const auto dosu = m_engine.dosu();
@@ -200,13 +198,13 @@ private:
                 + " of which uncounted " + std::to_string(m_model.uncounted);
 
         const int ct = m_engine.state().ct;
-        if (ct < 0 || ct > kTrialsPerRun || m_display.label72 != IntegerText(ct).view())
-            broken += " trial number " + std::to_string(ct) + " shown as " + m_display.label72;
+        if (ct < 0 || ct > kTrialsPerRun || m_window.label72 != IntegerText(ct).view())
+            broken += " trial number " + std::to_string(ct) + " shown as " + m_window.label72;
 
         // With nominal timing no trial is ever lost: every column up to ct is filled, but the one
         // of a trial still under way. Late ticks may lose a walk, but never write beyond ct.
         for (int column = 1; table && column <= kTrialsPerRun; ++column) {
-            const bool filled = !m_display.cell(TableRow::kr, column).empty();
+            const bool filled = !m_window.cell(TableRow::kr, column).empty();
             const bool wanted = column < ct || (column == ct && !m_model.flags.trialUnderWay);
             if (column > ct ? filled : (!m_lateTicks && filled != wanted)) {
                 broken += " column " + std::to_string(column) + (filled ? " filled" : " empty") + " at ct "
@@ -229,11 +227,10 @@ private:
     }
 
     std::mt19937_64 m_rng;
-    fakes::RecordingDisplay m_display;
-    fakes::RecordingPanel m_panel;
+    fakes::RecordingWindow m_window;
     SimulatedRandom m_random;
-    WalkEngine m_engine{m_display, m_random};
-    RunControl m_control{m_engine, m_display, m_panel};
+    WalkEngine m_engine{m_window, m_random};
+    RunControl m_control{m_engine, m_window, m_window};
     bool m_lateTicks;
     Model m_model;
     std::vector<Event> m_history;

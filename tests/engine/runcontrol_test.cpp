@@ -22,7 +22,7 @@ using Log = std::vector<std::string>;
 // One Timer1 tick, as the window delivers it only while Timer1 is on; draws direction d if it staggers.
 void stagger(Bench& b, char d = '1')
 {
-    ASSERT_TRUE(b.panel.on(TimerId::Timer1)) << "Timer1 ticked while off";
+    ASSERT_TRUE(b.window.on(TimerId::Timer1)) << "Timer1 ticked while off";
     if (b.state().caunt < kStaggersPerTrial)
         b.random.pushDirections(std::string(1, d));
     b.engine.StaggerTick();
@@ -41,12 +41,12 @@ void completeTrial(Bench& b, const std::string& directions)
     while (b.state().caunt < kStaggersPerTrial)
         stagger(b, directions.at(next++));
     stagger(b);
-    EXPECT_FALSE(b.panel.on(TimerId::Timer1)) << "the record turns Timer1 off";
+    EXPECT_FALSE(b.window.on(TimerId::Timer1)) << "the record turns Timer1 off";
 }
 
 void trialTick(Bench& b)
 {
-    ASSERT_TRUE(b.panel.on(TimerId::Timer2)) << "Timer2 ticked while off";
+    ASSERT_TRUE(b.window.on(TimerId::Timer2)) << "Timer2 ticked while off";
     b.control.TrialTick();
 }
 
@@ -65,19 +65,19 @@ protected:
 
     std::string flags(const ExpectedFlags& expected) const
     {
-        return fakes::FlagMismatch(b.panel, b.display.mode, expected);
+        return fakes::FlagMismatch(b.window, expected);
     }
 
     bool columnEmpty(int column) const
     {
-        return b.display.cell(TableRow::xz, column).empty() && b.display.cell(TableRow::yz, column).empty()
-            && b.display.cell(TableRow::kr, column).empty();
+        return b.window.cell(TableRow::xz, column).empty() && b.window.cell(TableRow::yz, column).empty()
+            && b.window.cell(TableRow::kr, column).empty();
     }
 
     bool columnFilled(int column) const
     {
-        return !b.display.cell(TableRow::xz, column).empty() && !b.display.cell(TableRow::yz, column).empty()
-            && !b.display.cell(TableRow::kr, column).empty();
+        return !b.window.cell(TableRow::xz, column).empty() && !b.window.cell(TableRow::yz, column).empty()
+            && !b.window.cell(TableRow::kr, column).empty();
     }
 
     float counterSum() const
@@ -92,7 +92,7 @@ protected:
 TEST_F(RunControlTest, StartUpActivationGivesIdleAndLaterOnesChangeNothingThere)
 {
     EXPECT_EQ(flags({.state = RunState::idle}), "");
-    EXPECT_EQ(b.display.label72, "0");
+    EXPECT_EQ(b.window.label72, "0");
     b.Activate();
     b.Activate();
     EXPECT_EQ(flags({.state = RunState::idle}), "");
@@ -106,7 +106,7 @@ TEST_F(RunControlTest, UninterruptedRunMakesFiftyOneTrialsThenStaysFinished)
     int uncounted = 0;
     for (int trial = 1; trial <= kTrialsPerRun; ++trial) {
         trialTick(b);
-        ASSERT_EQ(b.display.label72, std::to_string(trial));
+        ASSERT_EQ(b.window.label72, std::to_string(trial));
         ASSERT_EQ(flags({.state = RunState::running, .trialUnderWay = true}), "") << "trial " << trial;
         completeTrial(b, walkOfTrial(trial));
         ASSERT_EQ(flags({.state = RunState::running}), "") << "trial " << trial;
@@ -118,17 +118,17 @@ TEST_F(RunControlTest, UninterruptedRunMakesFiftyOneTrialsThenStaysFinished)
 
     trialTick(b);
     EXPECT_EQ(flags({.state = RunState::finished}), "");
-    EXPECT_EQ(b.display.label72, "51");
+    EXPECT_EQ(b.window.label72, "51");
 
     // Every later tick of Timer2 only brings the walker back to the origin.
     const Log table = [&] {
         Log cells;
         for (int column = 1; column <= kTrialsPerRun; ++column)
             for (const TableRow row : {TableRow::xz, TableRow::yz, TableRow::kr})
-                cells.push_back(b.display.cell(row, column));
+                cells.push_back(b.window.cell(row, column));
         return cells;
     }();
-    const std::string average = b.display.label74;
+    const std::string average = b.window.label74;
     const float sum = counterSum();
     for (int later = 0; later < 3; ++later) {
         b.engine.state().x = 21; // wherever it was shown, the tick puts it back
@@ -137,17 +137,17 @@ TEST_F(RunControlTest, UninterruptedRunMakesFiftyOneTrialsThenStaysFinished)
         EXPECT_EQ(flags({.state = RunState::finished}), "");
         EXPECT_EQ(b.state().ct, 51);
         EXPECT_EQ(b.state().x, 15);
-        EXPECT_EQ(b.display.spriteLeft, 15.0f);
-        EXPECT_EQ(b.display.label2, "0");
-        EXPECT_EQ(b.display.label6, "0");
-        EXPECT_EQ(b.display.label72, "51");
+        EXPECT_EQ(b.window.spriteLeft, 15.0f);
+        EXPECT_EQ(b.window.label2, "0");
+        EXPECT_EQ(b.window.label6, "0");
+        EXPECT_EQ(b.window.label72, "51");
         EXPECT_EQ(std::count(b.log.begin(), b.log.end(), "MoveSprite 15 15"), 1);
         EXPECT_EQ(std::count(b.log.begin(), b.log.end(), "Timer1 on"), 0);
     }
     for (int column = 1, k = 0; column <= kTrialsPerRun; ++column)
         for (const TableRow row : {TableRow::xz, TableRow::yz, TableRow::kr})
-            EXPECT_EQ(b.display.cell(row, column), table[static_cast<size_t>(k++)]);
-    EXPECT_EQ(b.display.label74, average);
+            EXPECT_EQ(b.window.cell(row, column), table[static_cast<size_t>(k++)]);
+    EXPECT_EQ(b.window.label74, average);
     EXPECT_EQ(counterSum(), sum);
 }
 
@@ -169,7 +169,7 @@ TEST_F(RunControlTest, StopDuringATrialLetsItFinishAndStartResumesWithTheNextNum
     EXPECT_EQ(b.state().ct, 1);
     trialTick(b);
     EXPECT_EQ(b.state().ct, 2);
-    EXPECT_EQ(b.display.label72, "2");
+    EXPECT_EQ(b.window.label72, "2");
     EXPECT_EQ(flags({.state = RunState::running, .trialUnderWay = true}), "");
 }
 
@@ -179,25 +179,25 @@ TEST_F(RunControlTest, StopBeforeTheFirstTrialLocksTheModeAndOffersTheEmptyGraph
     b.control.StopRun();
     EXPECT_EQ(flags({.state = RunState::stopped}), "");
     EXPECT_EQ(b.state().ct, 0);
-    EXPECT_FALSE(b.panel.usable(Control::Option2));
+    EXPECT_FALSE(b.window.usable(Control::Option2));
 
     b.control.OpenGraph();
-    EXPECT_EQ(b.panel.graphWindows, std::vector<Mode>{Mode::Planar});
+    EXPECT_EQ(b.window.graphWindows, std::vector<Mode>{Mode::Planar});
     EXPECT_EQ(counterSum(), 0.0f);
 }
 
 TEST_F(RunControlTest, ModeChosenBeforeTheFirstTickHoldsForTheWholeRun)
 {
     b.control.StartRun();
-    ASSERT_TRUE(b.panel.usable(Control::Option2));
-    b.display.mode = Mode::Linear; // the pupil picks 直線移動 while waiting for the first trial
+    ASSERT_TRUE(b.window.usable(Control::Option2));
+    b.window.mode = Mode::Linear; // the pupil picks 直線移動 while waiting for the first trial
 
     trialTick(b);
-    EXPECT_FALSE(b.panel.usable(Control::Option1));
-    EXPECT_TRUE(b.panel.usable(Control::Option2));
+    EXPECT_FALSE(b.window.usable(Control::Option1));
+    EXPECT_TRUE(b.window.usable(Control::Option2));
     completeTrial(b, std::string(15, '1') + std::string(15, '2'));
-    EXPECT_EQ(b.display.cell(TableRow::xz, 1), "30"); // direction 2 moved x: linear mode
-    EXPECT_EQ(b.display.cell(TableRow::yz, 1), "0");
+    EXPECT_EQ(b.window.cell(TableRow::xz, 1), "30"); // direction 2 moved x: linear mode
+    EXPECT_EQ(b.window.cell(TableRow::yz, 1), "0");
 }
 
 TEST_F(RunControlTest, ModeIsLockedFromTheFirstTickUntilInitialize)
@@ -208,16 +208,16 @@ TEST_F(RunControlTest, ModeIsLockedFromTheFirstTickUntilInitialize)
     b.control.StopRun();
     b.Activate();
     b.control.StartRun();
-    EXPECT_FALSE(b.panel.usable(Control::Option2)) << "resumed run";
+    EXPECT_FALSE(b.window.usable(Control::Option2)) << "resumed run";
     trialTick(b);
     b.control.StopRun();
-    EXPECT_FALSE(b.panel.usable(Control::Option2)) << "stopped again";
-    EXPECT_TRUE(b.panel.usable(Control::Option1));
+    EXPECT_FALSE(b.window.usable(Control::Option2)) << "stopped again";
+    EXPECT_TRUE(b.window.usable(Control::Option1));
 
     b.control.InitializeRun();
-    EXPECT_TRUE(b.panel.usable(Control::Option1));
-    EXPECT_TRUE(b.panel.usable(Control::Option2));
-    EXPECT_EQ(b.display.mode, Mode::Planar);
+    EXPECT_TRUE(b.window.usable(Control::Option1));
+    EXPECT_TRUE(b.window.usable(Control::Option2));
+    EXPECT_EQ(b.window.mode, Mode::Planar);
 }
 
 TEST_F(RunControlTest, StopDuringTrialFiftyOneThenStartFinishesWithoutAnotherTrial)
@@ -246,7 +246,7 @@ TEST_F(RunControlTest, StopDuringTrialFiftyOneThenStartFinishesWithoutAnotherTri
 
 TEST_F(RunControlTest, InitializeWhileATrialCompletesDropsItAndClearsEverything)
 {
-    b.display.mode = Mode::Linear;
+    b.window.mode = Mode::Linear;
     b.control.StartRun();
     for (int trial = 1; trial <= 3; ++trial) {
         trialTick(b);
@@ -259,14 +259,14 @@ TEST_F(RunControlTest, InitializeWhileATrialCompletesDropsItAndClearsEverything)
     b.control.InitializeRun();
 
     EXPECT_EQ(flags({.state = RunState::idle}), "");
-    EXPECT_EQ(b.display.mode, Mode::Linear);
-    EXPECT_EQ(b.display.label72, "0");
-    EXPECT_EQ(b.display.label74, "");
+    EXPECT_EQ(b.window.mode, Mode::Linear);
+    EXPECT_EQ(b.window.label72, "0");
+    EXPECT_EQ(b.window.label74, "");
     for (int column = 1; column <= kTrialsPerRun; ++column)
         EXPECT_TRUE(columnEmpty(column)) << "column " << column;
     EXPECT_EQ(counterSum(), 0.0f);
     EXPECT_EQ(b.state().caunt, 0);
-    EXPECT_EQ(b.display.stopStaggerTimerCalls, 3);
+    EXPECT_EQ(b.window.stopStaggerTimerCalls, 3);
 }
 
 TEST_F(RunControlTest, GraphButtonOpensTheChartOfTheSelectedModeOnly)
@@ -276,13 +276,13 @@ TEST_F(RunControlTest, GraphButtonOpensTheChartOfTheSelectedModeOnly)
     b.control.OpenGraph();
     b.Activate();
     b.control.InitializeRun();
-    b.display.mode = Mode::Linear;
+    b.window.mode = Mode::Linear;
     b.control.StartRun();
     b.control.StopRun();
     b.control.OpenGraph();
 
-    EXPECT_EQ(b.panel.graphWindows, (std::vector<Mode>{Mode::Planar, Mode::Linear}));
-    EXPECT_TRUE(b.panel.usable(Control::Command5)) << "only the return to the main window takes it";
+    EXPECT_EQ(b.window.graphWindows, (std::vector<Mode>{Mode::Planar, Mode::Linear}));
+    EXPECT_TRUE(b.window.usable(Control::Command5)) << "only the return to the main window takes it";
 }
 
 TEST_F(RunControlTest, ClosingAGraphWindowWhenStoppedTakesTheGraphButtonUntilTheNextStop)
@@ -325,7 +325,7 @@ TEST_F(RunControlTest, ActivationDuringATrialLetsTheTrialFinish)
     b.ClearLog();
     b.control.WindowActivated();
     EXPECT_EQ(b.log, (Log{"Command2 no", "Command5 no"}));
-    EXPECT_TRUE(b.panel.on(TimerId::Timer1));
+    EXPECT_TRUE(b.window.on(TimerId::Timer1));
 
     completeTrial(b, std::string(30, '1'));
     EXPECT_TRUE(columnFilled(1));
@@ -366,7 +366,7 @@ TEST_F(RunControlTest, ActivationDuringARunKeepsTheStopButton)
 
     b.control.StopRun();
     EXPECT_EQ(flags({.state = RunState::stopped}), "");
-    EXPECT_TRUE(b.panel.usable(Control::Command3));
+    EXPECT_TRUE(b.window.usable(Control::Command3));
 }
 
 TEST_F(RunControlTest, ActivationOutsideARunStillTakesTheStopButtonAndTimer1)
@@ -389,7 +389,7 @@ TEST_F(RunControlTest, LateStaggerTicksRestartTheWalkUnderTheNextNumber)
     EXPECT_EQ(b.state().ct, 2);
     EXPECT_EQ(b.state().caunt, 0);
     EXPECT_EQ(b.state().x, 15);
-    EXPECT_TRUE(b.panel.on(TimerId::Timer1));
+    EXPECT_TRUE(b.window.on(TimerId::Timer1));
     completeTrial(b, walkOfTrial(2));
     EXPECT_FALSE(columnFilled(1));
     EXPECT_TRUE(columnFilled(2));
@@ -412,7 +412,7 @@ TEST_P(OperationOrderTest, CallsTheWindowInOrder)
     const OrderCase& c = GetParam();
     Bench b;
     b.StartUp();
-    b.display.mode = c.mode;
+    b.window.mode = c.mode;
     c.setUp(b);
     b.ClearLog();
     c.operation(b.control);

@@ -158,7 +158,7 @@ TEST_P(MoveRuleTest, GuardDecidesAndTheStaggerCountsAnyway)
     const GuardCase& c = GetParam();
     Bench b;
     b.engine.LoadStartValues();
-    b.display.mode = c.mode;
+    b.window.mode = c.mode;
     b.engine.state().x = c.x;
     b.engine.state().y = c.y;
     b.engine.state().caunt = 7;
@@ -168,10 +168,10 @@ TEST_P(MoveRuleTest, GuardDecidesAndTheStaggerCountsAnyway)
 
     EXPECT_EQ(b.state().x, c.newX);
     EXPECT_EQ(b.state().y, c.newY);
-    EXPECT_EQ(b.display.label2, c.shownX);
-    EXPECT_EQ(b.display.label6, "8");
+    EXPECT_EQ(b.window.label2, c.shownX);
+    EXPECT_EQ(b.window.label6, "8");
     EXPECT_EQ(b.state().caunt, 8);
-    EXPECT_EQ(b.display.modeQueries, c.modeQueries);
+    EXPECT_EQ(b.window.modeQueries, c.modeQueries);
 }
 
 INSTANTIATE_TEST_SUITE_P(Guards, MoveRuleTest,
@@ -201,14 +201,14 @@ TEST_F(WalkEngineTest, ThirtiethStaggerShowsThirtyAndTheNextTickRecordsWithoutDr
     b.random.pushDirections("1");
 
     b.engine.StaggerTick();
-    EXPECT_EQ(b.display.label6, "30");
-    EXPECT_EQ(b.display.stopStaggerTimerCalls, 0);
+    EXPECT_EQ(b.window.label6, "30");
+    EXPECT_EQ(b.window.stopStaggerTimerCalls, 0);
 
     b.ClearLog();
     b.engine.StaggerTick();
     EXPECT_EQ(b.random.draws, 1);
     EXPECT_EQ(b.random.reseeds.size(), 1u);
-    EXPECT_EQ(b.display.stopStaggerTimerCalls, 1);
+    EXPECT_EQ(b.window.stopStaggerTimerCalls, 1);
     EXPECT_EQ(b.state().x, 16); // moves nothing
     EXPECT_EQ(b.state().caunt, 30);
     EXPECT_EQ(b.log.front(), "StopStaggerTimer");
@@ -226,7 +226,7 @@ TEST_F(WalkEngineTest, PrepareTrialDuringATrialRestartsTheWalkUnrecorded)
 
     EXPECT_EQ(b.state().x, 15);
     EXPECT_EQ(b.state().caunt, 0);
-    EXPECT_EQ(b.display.cell(TableRow::xz, 1), "");
+    EXPECT_EQ(b.window.cell(TableRow::xz, 1), "");
     EXPECT_EQ(counterSum(), 0.0f);
 }
 
@@ -270,7 +270,7 @@ TEST_P(AverageTest, SumOverTrialNumber)
 {
     Bench b;
     b.engine.LoadStartValues();
-    b.display.mode = GetParam().mode;
+    b.window.mode = GetParam().mode;
     int16_t ct = 0;
     for (const auto& [shownX, shownY] : GetParam().finals) {
         b.engine.state().x = static_cast<int16_t>(shownX + kOrigin);
@@ -278,7 +278,7 @@ TEST_P(AverageTest, SumOverTrialNumber)
         b.engine.state().ct = ++ct;
         b.engine.RecordTrial();
     }
-    EXPECT_EQ(b.display.label74, GetParam().average);
+    EXPECT_EQ(b.window.label74, GetParam().average);
 }
 
 INSTANTIATE_TEST_SUITE_P(Averages, AverageTest,
@@ -335,7 +335,7 @@ TEST(PlanarClasses, BoundaryDistancesOpenTheirClass)
 
 TEST_F(WalkEngineTest, LinearModeCountsByFinalXAndKeepsKyori)
 {
-    b.display.mode = Mode::Linear;
+    b.window.mode = Mode::Linear;
     b.engine.state().kyori = 4.25f;
     for (const int shownX : {-15, 15, -16, 16, 0, -3}) {
         placeWalker(shownX, 0, 1);
@@ -348,8 +348,8 @@ TEST_F(WalkEngineTest, LinearModeCountsByFinalXAndKeepsKyori)
     EXPECT_EQ(dosu[12], 1.0f);
     EXPECT_EQ(counterSum(), 4.0f);
     EXPECT_EQ(b.state().kyori, 4.25f);
-    EXPECT_EQ(b.display.cell(TableRow::kr, 1), "3.0");
-    EXPECT_EQ(b.display.cell(TableRow::yz, 1), "0");
+    EXPECT_EQ(b.window.cell(TableRow::kr, 1), "3.0");
+    EXPECT_EQ(b.window.cell(TableRow::yz, 1), "0");
 }
 
 // A whole trial, written as its 30 directions, with the column and the counter it must produce.
@@ -379,22 +379,22 @@ TEST_P(WalkFixtureTest, TrialFillsItsColumnAndOneCounter)
     ASSERT_EQ(c.directions.size(), 30u);
     Bench b;
     b.engine.LoadStartValues();
-    b.display.mode = c.mode;
+    b.window.mode = c.mode;
     b.engine.state().ct = 5;
     b.engine.PrepareTrial();
     b.random.pushDirections(c.directions);
     for (int tick = 0; tick < 31; ++tick) {
         b.engine.StaggerTick();
         if (c.mode == Mode::Linear) {
-            ASSERT_EQ(b.display.label4, "0");
+            ASSERT_EQ(b.window.label4, "0");
         }
     }
 
     EXPECT_EQ(b.random.remaining(), 0u);
-    EXPECT_EQ(b.display.stopStaggerTimerCalls, 1);
-    EXPECT_EQ(b.display.cell(TableRow::xz, 5), c.xz);
-    EXPECT_EQ(b.display.cell(TableRow::yz, 5), c.yz);
-    EXPECT_EQ(b.display.cell(TableRow::kr, 5), c.kr);
+    EXPECT_EQ(b.window.stopStaggerTimerCalls, 1);
+    EXPECT_EQ(b.window.cell(TableRow::xz, 5), c.xz);
+    EXPECT_EQ(b.window.cell(TableRow::yz, 5), c.yz);
+    EXPECT_EQ(b.window.cell(TableRow::kr, 5), c.kr);
     const auto dosu = b.engine.dosu();
     for (int k = 0; k < kCounterCount; ++k)
         EXPECT_EQ(dosu[static_cast<size_t>(k)], k == c.counter ? 1.0f : 0.0f) << "dosu(" << k << ")";

@@ -14,7 +14,7 @@ const char* StateName(RunState state)
     return "?";
 }
 
-std::string FlagMismatch(const RecordingPanel& panel, Mode selected, const ExpectedFlags& e)
+std::string FlagMismatch(const RecordingWindow& window, const ExpectedFlags& e)
 {
     struct Row {
         bool exit, initialize, graph, start, stop, help, otherOption, timer1, timer2;
@@ -29,6 +29,7 @@ std::string FlagMismatch(const RecordingPanel& panel, Mode selected, const Expec
     case RunState::finished: row = {true, true, graph, false, false, true, false, false, true}; break;
     }
 
+    const Mode selected = window.mode;
     const Control selectedOption = selected == Mode::Planar ? Control::Option1 : Control::Option2;
     const Control otherOption = selected == Mode::Planar ? Control::Option2 : Control::Option1;
     std::string mismatch;
@@ -36,17 +37,17 @@ std::string FlagMismatch(const RecordingPanel& panel, Mode selected, const Expec
         if (actual != wanted)
             mismatch += std::string(" ") + name + (actual ? " on/usable" : " off/unusable");
     };
-    check("Command3", panel.usable(Control::Command3), row.exit);
-    check("Command4", panel.usable(Control::Command4), row.initialize);
-    check("Command5", panel.usable(Control::Command5), row.graph);
-    check("Command6", panel.usable(Control::Command6), row.start);
-    check("Command7", panel.usable(Control::Command7), row.stop);
-    check("Command8", panel.usable(Control::Command8), row.help);
-    check("selected option", panel.usable(selectedOption), true);
-    check("other option", panel.usable(otherOption), row.otherOption);
+    check("Command3", window.usable(Control::Command3), row.exit);
+    check("Command4", window.usable(Control::Command4), row.initialize);
+    check("Command5", window.usable(Control::Command5), row.graph);
+    check("Command6", window.usable(Control::Command6), row.start);
+    check("Command7", window.usable(Control::Command7), row.stop);
+    check("Command8", window.usable(Control::Command8), row.help);
+    check("selected option", window.usable(selectedOption), true);
+    check("other option", window.usable(otherOption), row.otherOption);
     if (e.checkTimer1)
-        check("Timer1", panel.on(TimerId::Timer1), row.timer1);
-    check("Timer2", panel.on(TimerId::Timer2), row.timer2);
+        check("Timer1", window.on(TimerId::Timer1), row.timer1);
+    check("Timer2", window.on(TimerId::Timer2), row.timer2);
     if (!mismatch.empty())
         mismatch = std::string("not ") + StateName(e.state) + ":" + mismatch;
     return mismatch;

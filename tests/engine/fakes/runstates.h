@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/walkdisplay.h"
-#include "tests/engine/fakes/recordingpanel.h"
+#include "tests/engine/fakes/recordingwindow.h"
 
 #include <string>
 
@@ -18,14 +18,15 @@ struct ExpectedFlags {
     bool trialUnderWay = false;
     // stopped, finished: an activation has made the graph button unusable (until the next stop or tick).
     bool graphTakenByActivation = false;
-    // starting: the other mode's option is still usable in a new run, no longer after a stop.
+    // starting: the other mode's option is usable in a new run, unusable in a run resumed after a stop.
     bool newRun = true;
     // Off when ticks of Timer1 may come late, so that Timer1 may outlast the states' nominal timing.
     bool checkTimer1 = true;
 };
 
-// Empty when the panel's flags form the expected state; otherwise what differs. The stop button is
-// usable throughout starting and running: an activation no longer takes it away during a run.
-std::string FlagMismatch(const RecordingPanel& panel, Mode selected, const ExpectedFlags& expected);
+// Empty when the window's flags and timers form the expected state, with the window's selected
+// mode; otherwise what differs. The stop button is usable throughout starting and running,
+// activations of the window included.
+std::string FlagMismatch(const RecordingWindow& window, const ExpectedFlags& expected);
 
 } // namespace rw::fakes
