@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <limits>
 
 namespace {
 
@@ -37,8 +37,8 @@ constexpr std::string_view kUsage =
     "  --csv                 print one row per trial instead, after the header row\n"
     "                        run,trial,x,y,distance (run from 1, trial = table column 1..51,\n"
     "                        x, y and distance exactly as the result table shows them)\n"
-    "  --threads T           spread the runs over T threads, 1 to 256 (default: one per core);\n"
-    "                        the output does not depend on it\n"
+    "  --threads T           spread the runs over T threads, 1 to 256, but no more than the\n"
+    "                        cores (default: one per core); the output does not depend on it\n"
     "  --help                print this text\n";
 
 enum class Format { Plain, Json, Csv };
@@ -149,7 +149,7 @@ int main(int argc, char** argv)
         plan.mode = options.mode;
         plan.seed = options.seed ? *options.seed : EntropySeed();
         plan.runs = options.runs;
-        plan.threads = options.threads > 0 ? options.threads : static_cast<int>(std::thread::hardware_concurrency());
+        plan.threads = sim::UsableThreads(options.threads > 0 ? options.threads : std::numeric_limits<int>::max(), plan.runs);
 
         sim::Summary summary;
         summary.mode = plan.mode;

@@ -136,14 +136,20 @@ int64_t RunClockStartMs(uint64_t seed, int64_t run)
     return (first + (run % kDayMs) * kRunLengthMs) % kDayMs;
 }
 
+int UsableThreads(int requested, int64_t runs)
+{
+    const auto cores = static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+    return static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(requested, cores), 1, std::max<int64_t>(runs, 1)));
+}
+
 Totals SimulateRuns(const Plan& plan, const std::function<void(int64_t run, const RunResult& result)>& onRun)
 {
     assert(plan.runs >= 0);
     const int threads = static_cast<int>(std::clamp<int64_t>(plan.threads, 1, std::max<int64_t>(plan.runs, 1)));
-    // Runs are simulated a block at a time so that the results of a block, not of the whole
-    // plan, are held until they are merged.
-    const int64_t perThread = 256;
-    const int64_t blockSize = perThread * threads;
+    // Runs are simulated a block at a time so that the results of a block, not of the whole plan,
+    // are held until they are merged. The block's size does not depend on the number of threads,
+    // so neither does the memory.
+    const int64_t blockSize = kBlockRuns;
 
     std::vector<std::unique_ptr<Simulator>> simulators;
     for (int t = 0; t < threads; ++t)

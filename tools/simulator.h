@@ -211,8 +211,15 @@ struct Plan {
     int threads = 1;
 };
 
-// Simulates the plan's runs (numbered from 0) over the plan's threads and merges them in run
-// order. onRun, when given, sees every run in order, on the calling thread.
+// Runs simulated together before their results are merged; what a simulation holds at a time.
+inline constexpr int64_t kBlockRuns = 512;
+
+// The number of threads worth starting for a number of runs: the requested number, but no more than
+// the runs and the processor's cores.
+int UsableThreads(int requested, int64_t runs);
+
+// Simulates the plan's runs (numbered from 0) over the plan's threads (at most one per run) and
+// merges them in run order. onRun, when given, sees every run in order, on the calling thread.
 Totals SimulateRuns(const Plan& plan, const std::function<void(int64_t run, const RunResult& result)>& onRun = {});
 
 } // namespace rw::sim

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <numeric>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rw {
@@ -206,7 +208,8 @@ Collected Collect(Mode mode, uint64_t seed, int64_t runs, int threads)
 
 TEST(SimulateRuns, OutputDoesNotDependOnTheNumberOfThreads)
 {
-    // 600 runs: one thread takes three blocks, two threads two, three threads one.
+    // More runs than a block holds, so that the second block is partly filled.
+    static_assert(600 > kBlockRuns && 600 < 2 * kBlockRuns);
     const Collected one = Collect(Mode::Planar, 42, 600, 1);
     for (const int threads : {2, 3}) {
         const Collected many = Collect(Mode::Planar, 42, 600, threads);
@@ -218,6 +221,15 @@ TEST(SimulateRuns, OutputDoesNotDependOnTheNumberOfThreads)
     EXPECT_EQ(one.totals.trials, 600 * kTrialsPerRun);
     EXPECT_EQ(std::accumulate(one.totals.counts.begin(), one.totals.counts.end(), int64_t{0}),
               one.totals.trials - one.totals.uncounted);
+}
+
+TEST(SimulateRuns, UsesNoMoreThreadsThanRunsOrCores)
+{
+    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(UsableThreads(256, 3), std::min(3, cores));
+    EXPECT_EQ(UsableThreads(256, 1'000'000), cores);
+    EXPECT_EQ(UsableThreads(1, 1'000'000), 1);
+    EXPECT_EQ(UsableThreads(256, 1), 1);
 }
 
 TEST(SimulateRuns, DifferentSeedsGiveDifferentRuns)
