@@ -1,11 +1,11 @@
 #include "tools/simulator.h"
 
+#include "tools/blockrunner.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -145,62 +145,44 @@ int UsableThreads(int requested, int64_t runs)
 Totals SimulateRuns(const Plan& plan, const std::function<void(int64_t run, const RunResult& result)>& onRun)
 {
     assert(plan.runs >= 0);
-    const int threads = static_cast<int>(std::clamp<int64_t>(plan.threads, 1, std::max<int64_t>(plan.runs, 1)));
-    // Runs are simulated a block at a time so that the results of a block, not of the whole plan,
-    // are held until they are merged. The block's size does not depend on the number of threads,
-    // so neither does the memory.
-    const int64_t blockSize = kBlockRuns;
+    BlockPlan blocks;
+    blocks.runs = plan.runs;
+    blocks.threads = static_cast<int>(std::clamp<int64_t>(plan.threads, 1, std::max<int64_t>(plan.runs, 1)));
+    // The results of a block, not of the whole plan, are held until they are merged; the block's
+    // size does not depend on the number of threads, so neither does the memory.
+    blocks.blockRuns = kBlockRuns;
+    blocks.chunkRuns = 8;
 
     std::vector<std::unique_ptr<Simulator>> simulators;
-    for (int t = 0; t < threads; ++t)
+    for (int t = 0; t < blocks.threads; ++t)
         simulators.push_back(std::make_unique<Simulator>(plan.mode));
-    std::vector<RunResult> results(static_cast<size_t>(std::min(blockSize, plan.runs)));
-    std::vector<std::exception_ptr> errors(static_cast<size_t>(threads));
+    std::vector<RunResult> results(static_cast<size_t>(std::min(kBlockRuns, plan.runs)));
 
     Totals totals;
-    for (int64_t blockStart = 0; blockStart < plan.runs; blockStart += blockSize) {
-        const int64_t blockRuns = std::min(blockSize, plan.runs - blockStart);
-        // The runs of a block are handed out one at a time rather than in fixed shares, so that a
-        // thread slowed down by other work on its core does not keep the other one waiting.
-        std::atomic<int64_t> nextRun{0};
-        const auto work = [&](int t) {
-            try {
-                for (int64_t i = nextRun++; i < blockRuns; i = nextRun++) {
-                    const int64_t run = blockStart + i;
-                    simulators[static_cast<size_t>(t)]->Run(RunGeneratorState(plan.seed, run),
-                                                            RunClockStartMs(plan.seed, run),
-                                                            results[static_cast<size_t>(i)]);
+    RunInBlocks(
+        blocks,
+        [&](int thread, int64_t first, int64_t count) {
+            for (int64_t run = first; run < first + count; ++run)
+                simulators[static_cast<size_t>(thread)]->Run(RunGeneratorState(plan.seed, run),
+                                                             RunClockStartMs(plan.seed, run),
+                                                             results[static_cast<size_t>(run % kBlockRuns)]);
+        },
+        [&](int64_t blockStart, int64_t blockRuns) {
+            for (int64_t i = 0; i < blockRuns; ++i) {
+                const RunResult& r = results[static_cast<size_t>(i)];
+                ++totals.runs;
+                totals.trials += r.trials;
+                int counted = 0;
+                for (size_t k = 0; k < r.counts.size(); ++k) {
+                    totals.counts[k] += r.counts[k];
+                    counted += r.counts[k];
                 }
-            } catch (...) {
-                errors[static_cast<size_t>(t)] = std::current_exception();
+                totals.uncounted += r.trials - counted;
+                totals.distanceSum += r.distanceSum;
+                if (onRun)
+                    onRun(blockStart + i, r);
             }
-        };
-        {
-            std::vector<std::jthread> helpers;
-            for (int t = 1; t < threads; ++t)
-                helpers.emplace_back(work, t);
-            work(0);
-        }
-        for (const std::exception_ptr& error : errors) {
-            if (error)
-                std::rethrow_exception(error);
-        }
-
-        for (int64_t i = 0; i < blockRuns; ++i) {
-            const RunResult& r = results[static_cast<size_t>(i)];
-            ++totals.runs;
-            totals.trials += r.trials;
-            int counted = 0;
-            for (size_t k = 0; k < r.counts.size(); ++k) {
-                totals.counts[k] += r.counts[k];
-                counted += r.counts[k];
-            }
-            totals.uncounted += r.trials - counted;
-            totals.distanceSum += r.distanceSum;
-            if (onRun)
-                onRun(blockStart + i, r);
-        }
-    }
+        });
     return totals;
 }
 

@@ -180,6 +180,8 @@ public:
 
     const WalkEngine& engine() const { return m_engine; }
     const SimPanel& panel() const { return m_panel; }
+    // For tests that put run control in a state from which no run can begin.
+    RunControl& control() { return m_control; }
 
 private:
     Scheduler m_scheduler;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,6 +179,20 @@ TEST_P(OneRun, EndsIdleWithEverythingClearedForTheNextRun)
         for (size_t column = 0; column < static_cast<size_t>(kTrialsPerRun); ++column)
             EXPECT_EQ(first.table[row][column].view(), second.table[row][column].view());
     EXPECT_EQ(first.counts, second.counts);
+}
+
+// A click on an unusable button never reaches its handler, so a run that needs one cannot be made.
+TEST(OneRunRefused, WhenTheStartButtonIsUnusable)
+{
+    Simulator simulator(Mode::Planar);
+    simulator.control().StartRun();
+    RunResult result;
+    try {
+        simulator.Run(1, 0, result);
+        ADD_FAILURE() << "no error";
+    } catch (const std::logic_error& error) {
+        EXPECT_STREQ(error.what(), "start button unusable before a run");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OneRun, testing::Values(Mode::Planar, Mode::Linear),
