@@ -314,8 +314,8 @@ TEST_F(RunControlTest, ClosingAGraphWindowWhenFinishedTakesTheGraphButtonUntilTh
     EXPECT_EQ(flags({.state = RunState::finished}), "");
 }
 
-// The mended activation, first half: coming back to the main window during a trial no longer cuts
-// the trial off, so its column is filled and the average divides by trials that were all recorded.
+// Coming back to the main window during a trial lets the trial go on to its record, so its column
+// is filled and the average divides by trials that were all recorded.
 TEST_F(RunControlTest, ActivationDuringATrialLetsTheTrialFinish)
 {
     b.control.StartRun();
@@ -349,8 +349,8 @@ TEST_F(RunControlTest, ActivationAfterTheStopLetsTheCompletingTrialBeRecorded)
     EXPECT_TRUE(columnFilled(1));
 }
 
-// The mended activation, second half: with the help window left open from idle, coming back to the
-// main window during a run leaves the stop button usable, so the pupil can still stop (and leave).
+// With the help window left open from idle, coming back to the main window during a run leaves the
+// stop button usable, so the pupil can stop the run (and then leave).
 TEST_F(RunControlTest, ActivationDuringARunKeepsTheStopButton)
 {
     b.control.StartRun();

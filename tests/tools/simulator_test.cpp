@@ -81,7 +81,7 @@ TEST(Scheduler, TimerOneTicksFirstWhenBothAreDueTogether)
     TimerId t{};
     while (s.now() < 3900)
         ASSERT_TRUE(s.NextTick(t));
-    // Timer1 is now due at 4000 as well.
+    // Timer1's next tick is due at 4000 too.
     ASSERT_TRUE(s.NextTick(t));
     EXPECT_EQ(t, TimerId::Timer1);
     EXPECT_EQ(s.now(), 4000);
