@@ -1,88 +1,93 @@
 #!/usr/bin/python3
-"""Trials per second of randomwalk-sim beside the numpy simulation of the same walk.
+"""Trials per second of randomwalk-sim beside the numpy simulation of the same walk, side by side.
 
-Usage: bench/compare.py BUILD_DIR [--mode planar|linear] [--runs N]
+Usage: bench/compare.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--modes planar,linear]
+                        [--threads 1,2] [--runs N] [--baseline-runs M] [--repeat R]
 
-Measures these on this machine and prints them with their ratios:
-  * randomwalk-bench's BM_SimulateRuns with one and with two threads (Google Benchmark, best of 3),
-  * randomwalk-sim itself, --runs N --json, wall clock (start-up and output included, best of 3),
-  * randomwalk-bench's BM_InlinedWalkBound: the planar walk with the program's generator written out
-    in one loop, no engine, one thread; more than the simulator can reach on one core,
-  * bench/numpy_walk.py with the same number of trials (best of 3).
+Measures, in both modes, in one run of this script:
+  * BUILD_DIR/bin/randomwalk-sim --runs N --json with 1 and with 2 threads (its fastest kernel),
+  * with --baseline, OTHER_BUILD_DIR/bin/randomwalk-sim the same way (--runs M), for before and after,
+  * bench/numpy_walk.py (one thread), the vectorised numpy walk.
+Each command is timed by the wall clock from start to exit, start-up and output included. The
+measurements take turns, R rounds of each, so that a change in the machine's load falls on all of
+them alike; the table gives the best round and the median, in million trials per second, and the
+ratio of each best to numpy's best.
 """
 
 import argparse
 import json
 import os
+import statistics
 import subprocess
 import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+TRIALS_PER_RUN = 51
 
 
-def simulator_benchmark(build, mode, threads):
-    bench = os.path.join(build, "bin", "randomwalk-bench")
-    index = 0 if mode == "planar" else 1
-    out = subprocess.run(
-        [bench, f"--benchmark_filter=BM_SimulateRuns/{index}/{threads}/", "--benchmark_format=json",
-         "--benchmark_repetitions=3", "--benchmark_report_aggregates_only=false"],
-        check=True, capture_output=True, text=True).stdout
-    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
-    return max(b["items_per_second"] for b in runs)
-
-
-def inlined_bound(build):
-    bench = os.path.join(build, "bin", "randomwalk-bench")
-    out = subprocess.run(
-        [bench, "--benchmark_filter=BM_InlinedWalkBound$", "--benchmark_format=json", "--benchmark_repetitions=3",
-         "--benchmark_report_aggregates_only=false"],
-        check=True, capture_output=True, text=True).stdout
-    runs = [b for b in json.loads(out)["benchmarks"] if b.get("run_type") == "iteration"]
-    return max(b["items_per_second"] for b in runs)
-
-
-def simulator_cli(build, mode, runs):
+def simulator(build, mode, runs, threads, seed):
     sim = os.path.join(build, "bin", "randomwalk-sim")
-    best = None
-    for seed in (1, 2, 3):
-        start = time.perf_counter()
-        out = subprocess.run([sim, "--mode", mode, "--runs", str(runs), "--seed", str(seed), "--json"],
-                             check=True, capture_output=True, text=True).stdout
-        seconds = time.perf_counter() - start
-        trials = json.loads(out)["trials"]
-        best = max(best or 0.0, trials / seconds)
-    return best
+    start = time.perf_counter()
+    out = subprocess.run([sim, "--mode", mode, "--runs", str(runs), "--seed", str(seed), "--json",
+                          "--threads", str(threads)], check=True, capture_output=True, text=True).stdout
+    seconds = time.perf_counter() - start
+    trials = json.loads(out)["trials"]
+    assert trials == runs * TRIALS_PER_RUN
+    return trials / seconds
 
 
-def numpy_walk(mode, trials):
+def numpy_walk(mode, trials, seed):
     # Debian's python3-numpy belongs to the system interpreter.
     python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
-    out = subprocess.run([python, os.path.join(HERE, "numpy_walk.py"), "--mode", mode, "--trials",
-                          str(trials), "--repeat", "3", "--json"],
+    out = subprocess.run([python, os.path.join(HERE, "numpy_walk.py"), "--mode", mode, "--trials", str(trials),
+                          "--repeat", "1", "--seed", str(seed), "--json"],
                          check=True, capture_output=True, text=True).stdout
+    # The script's own clock, which leaves out the interpreter's start-up and numpy's import.
     return json.loads(out)["trials_per_second"]
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("build", help="build directory holding bin/randomwalk-sim and bin/randomwalk-bench")
-    parser.add_argument("--mode", choices=["planar", "linear"], default="planar")
-    parser.add_argument("--runs", type=int, default=40000, help="runs of 51 trials for the command-line measure")
+    parser.add_argument("build", help="build directory holding bin/randomwalk-sim")
+    parser.add_argument("--baseline", help="another build directory, measured beside the first")
+    parser.add_argument("--modes", default="planar,linear")
+    parser.add_argument("--threads", default="1,2")
+    parser.add_argument("--runs", type=int, default=400000, help="runs of 51 trials for BUILD_DIR's simulator")
+    parser.add_argument("--baseline-runs", type=int, default=20000, help="runs for the baseline's simulator")
+    parser.add_argument("--numpy-trials", type=int, default=4000000)
+    parser.add_argument("--repeat", type=int, default=5, help="rounds of every measurement")
     args = parser.parse_args()
 
-    trials = args.runs * 51
-    rows = [
-        ("randomwalk-bench, 1 thread", simulator_benchmark(args.build, args.mode, 1)),
-        ("randomwalk-bench, 2 threads", simulator_benchmark(args.build, args.mode, 2)),
-        (f"randomwalk-sim --runs {args.runs} --json", simulator_cli(args.build, args.mode, args.runs)),
-        ("bound: inlined planar walk, 1 thread", inlined_bound(args.build)),
-    ]
-    numpy = numpy_walk(args.mode, trials)
-    print(f"{args.mode}, trials per second (best of 3), numpy {numpy / 1e6:.2f} million "
-          f"({trials} trials per repetition):")
-    for name, rate in rows:
-        print(f"  {name:36s} {rate / 1e6:6.2f} million   {rate / numpy:5.2f} x numpy")
+    modes = args.modes.split(",")
+    threads = [int(t) for t in args.threads.split(",")]
+    entries = []  # (mode, name, measure)
+    for mode in modes:
+        entries.append((mode, "numpy_walk.py, 1 thread", lambda s, m=mode: numpy_walk(m, args.numpy_trials, s)))
+        for t in threads:
+            if args.baseline:
+                entries.append((mode, f"baseline randomwalk-sim, {t} thread{'s' if t > 1 else ''}",
+                                lambda s, m=mode, t=t: simulator(args.baseline, m, args.baseline_runs, t, s)))
+            entries.append((mode, f"randomwalk-sim, {t} thread{'s' if t > 1 else ''}",
+                            lambda s, m=mode, t=t: simulator(args.build, m, args.runs, t, s)))
+
+    rates = {(mode, name): [] for mode, name, _ in entries}
+    for round_ in range(args.repeat):
+        for mode, name, measure in entries:
+            rates[(mode, name)].append(measure(round_ + 1))
+
+    print(f"million trials per second, best and median of {args.repeat} rounds taken in turns "
+          f"(randomwalk-sim --runs {args.runs}" + (f", baseline --runs {args.baseline_runs}" if args.baseline else "")
+          + f", numpy {args.numpy_trials} trials)")
+    print(f"  {'mode':7s} {'program':34s} {'best':>8s} {'median':>8s} {'best / numpy best':>18s}")
+    for mode in modes:
+        numpy_best = max(rates[(mode, "numpy_walk.py, 1 thread")])
+        for m, name, _ in entries:
+            if m != mode:
+                continue
+            values = rates[(mode, name)]
+            print(f"  {mode:7s} {name:34s} {max(values) / 1e6:8.2f} {statistics.median(values) / 1e6:8.2f} "
+                  f"{max(values) / numpy_best:18.2f}")
 
 
 if __name__ == "__main__":

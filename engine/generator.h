@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/lanes.h"
 #include "engine/randomsource.h"
 
 #include <bit>
@@ -12,30 +13,23 @@ namespace rw {
 // finalizer (it does not restart from the seed alone), so two staggers that read the same clock
 // value still draw independently.
 //
+// Its arithmetic is a set of pure functions of the state, written for one state (uint64_t, as
+// here) or a vector of them (the simulator's batched kernels): U64 holds states, U32 and I32 hold
+// 32-bit lanes, F32 single precision, as many lanes of each.
+//
 // Reseed and NextRandom are defined here because every stagger calls both through its random
 // source: inlined into the source's overrides, each costs one call instead of two.
 class Generator {
 public:
     explicit Generator(uint64_t state = 0) : m_state(state) {}
 
-    void Reseed(float seed)
-    {
-        // The seed is folded into the current state rather than replacing it: staggers 100 ms apart
-        // may read the same coarse clock value, and a generator restarted from the seed alone would
-        // then repeat the same direction. Spreading the 32 seed bits with an odd multiplier and
-        // passing the result through the bijective finalizer makes every bit of the seed affect
-        // every bit of the state, and two different states never meet under the same seed.
-        const uint64_t seedBits = std::bit_cast<uint32_t>(seed);
-        m_state = mix64(m_state ^ (seedBits * 0xD1342543DE82EF95u + kGoldenGamma));
-    }
+    void Reseed(float seed) { m_state = Reseeded(m_state, SeedTerm<uint64_t>(std::bit_cast<uint32_t>(seed))); }
 
     // 24 random bits scaled to [0, 1).
     float NextRandom()
     {
-        m_state += kGoldenGamma;
-        // The top 24 bits fill a float's significand exactly, so the result is a multiple of 2^-24
-        // below 1 and never rounds up to 1.
-        return static_cast<float>(mix64(m_state) >> 40) * 0x1p-24f;
+        m_state = Advanced(m_state);
+        return DrawOf<float, int32_t>(m_state);
     }
 
     uint64_t stateForTesting() const { return m_state; }
@@ -43,17 +37,56 @@ public:
     // SplitMix64 (Steele, Lea and Flood 2014): a Weyl sequence with this odd increment, each
     // value passed through Stafford's "Mix13" finalizer. Passes BigCrush; 64 bits of state.
     static constexpr uint64_t kGoldenGamma = 0x9E3779B97F4A7C15u;
+    // Spreads the 32 bits of a seed over 64 before they meet the state.
+    static constexpr uint64_t kSeedSpread = 0xD1342543DE82EF95u;
 
-    static constexpr uint64_t mix64(uint64_t z)
+    template <class U64>
+    [[gnu::always_inline]] static constexpr U64 Mix64(U64 z)
     {
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
         return z ^ (z >> 31);
     }
 
+    // The seed's share of a reseed, from the bits of the single-precision seed. It does not depend
+    // on the state, so it can be worked out before the state is known.
+    //
+    // The seed is folded into the current state rather than replacing it: staggers 100 ms apart
+    // may read the same coarse clock value, and a generator restarted from the seed alone would
+    // then repeat the same direction. Spreading the 32 seed bits with an odd multiplier and passing
+    // the result through the bijective finalizer makes every bit of the seed affect every bit of
+    // the state, and two different states never meet under the same seed.
+    template <class U64, class U32>
+    [[gnu::always_inline]] static constexpr U64 SeedTerm(U32 seedBits)
+    {
+        return LaneCast<U64>(seedBits) * kSeedSpread + kGoldenGamma;
+    }
+
+    // The state after a reseed whose seed gave this term.
+    template <class U64>
+    [[gnu::always_inline]] static constexpr U64 Reseeded(U64 state, U64 seedTerm)
+    {
+        return Mix64(state ^ seedTerm);
+    }
+
+    // The state a draw moves on to; the draw is made from it.
+    template <class U64>
+    [[gnu::always_inline]] static constexpr U64 Advanced(U64 state)
+    {
+        return state + kGoldenGamma;
+    }
+
+    // The draw made from an advanced state: its output's top 24 bits, which fill a float's
+    // significand exactly, scaled by 2^-24: a multiple of 2^-24 below 1 that never rounds up to 1.
+    template <class F32, class I32, class U64>
+    [[gnu::always_inline]] static constexpr F32 DrawOf(U64 advancedState)
+    {
+        return LaneCast<F32>(LaneCast<I32>(Mix64(advancedState) >> 40)) * 0x1p-24f;
+    }
+
     // What a generator in state z puts out next (as 64 bits): one SplitMix64 step. Spreads
     // neighbouring inputs, such as a seed and the numbers of runs, over all 64 bits.
-    static constexpr uint64_t SplitMix(uint64_t z) { return mix64(z + kGoldenGamma); }
+    static constexpr uint64_t SplitMix(uint64_t z) { return Mix64(Advanced(z)); }
 
 private:
     uint64_t m_state;

@@ -78,25 +78,15 @@ void WalkEngine::StaggerTick()
     m_random.Reseed(m_random.ReadClock());
     const float r = m_random.NextRandom();
     assert(r >= 0.0f && r < 1.0f);
-    const int a = static_cast<int>(4.0f * r) + 1;
+    const int a = DirectionOf<int>(r);
     w.a = static_cast<int16_t>(a);
 
-    // Each direction has a guard; a stagger that fails it still counts. The direction is random, so
-    // a branch on it is mispredicted most of the time: the moves are worked out as 0 or 1 steps
-    // instead, and only the question of the mode, asked exactly when 2 or 4 passes its guard, stays
-    // a branch. In linear mode the guards of 2 and 4 test y, which stays at the origin, so they
-    // never hold x back.
-    int x = w.x;
+    // The moves are worked out as 0 or 1 steps rather than branches on the direction, which is
+    // random and would mispredict most of the time; only the question of the mode stays a branch.
+    int x = SideStep(a, static_cast<int>(w.x));
     int y = w.y;
-    x += static_cast<int>(a == 1 && x < kGridHigh) - static_cast<int>(a == 3 && x > kGridLow);
-    // +1 for direction 4, -1 for 2, 0 for the others or when the guard fails.
-    const int downward = static_cast<int>(a == 4 && y < kGridHigh) - static_cast<int>(a == 2 && y > kGridLow);
-    if (downward != 0) {
-        if (m_display.SelectedMode() == Mode::Planar)
-            y += downward;
-        else
-            x -= downward;
-    }
+    if (const int downward = Downward(a, y); downward != 0)
+        TakeDownward(m_display.SelectedMode(), downward, x, y);
     w.x = static_cast<int16_t>(x);
     w.y = static_cast<int16_t>(y);
 
@@ -119,28 +109,21 @@ void WalkEngine::RecordTrial()
 
     m_display.StopStaggerTimer();
     m_trialUnderWay = false;
-    const int dx = w.x - kOrigin;
-    const int dy = w.y - kOrigin;
-    m_display.SetTableCell(TableRow::xz, w.ct, SmallIntegerText(dx));
-    m_display.SetTableCell(TableRow::yz, w.ct, SmallIntegerText(dy));
-    // The sum of squares is a whole number up to 900, exact in double.
-    const double d = std::sqrt(static_cast<double>(dx * dx + dy * dy));
-    m_display.SetTableCell(TableRow::kr, w.ct, OneDecimalText(d));
+    const TrialRecord record = RecordOf(w.x, w.y);
+    m_display.SetTableCell(TableRow::xz, w.ct, record.xz);
+    m_display.SetTableCell(TableRow::yz, w.ct, record.yz);
+    m_display.SetTableCell(TableRow::kr, w.ct, record.kr);
 
     // Summed in double, stored in float; averaged in float.
-    w.s = static_cast<float>(static_cast<double>(w.s) + d);
+    w.s = static_cast<float>(static_cast<double>(w.s) + record.distance);
     const float average = w.s / static_cast<float>(w.ct);
     m_display.ShowAverage(OneDecimalText(average));
 
-    if (m_display.SelectedMode() == Mode::Linear) {
-        if (w.x >= 0 && w.x < kCounterCount)
-            m_dosu[static_cast<size_t>(w.x)] += 1.0f;
-    } else {
-        w.kyori = static_cast<float>(d);
-        const int j = PlanarClass(d);
-        if (j >= 0)
-            m_dosu[static_cast<size_t>(j)] += 1.0f;
-    }
+    const Mode mode = m_display.SelectedMode();
+    if (mode == Mode::Planar)
+        w.kyori = static_cast<float>(record.distance);
+    if (const int k = CounterOf(mode, w.x, record.distance); k >= 0)
+        m_dosu[static_cast<size_t>(k)] += 1.0f;
 }
 
 void WalkEngine::ClearCounters()

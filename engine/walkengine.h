@@ -2,6 +2,7 @@
 
 #include "engine/randomsource.h"
 #include "engine/walkdisplay.h"
+#include "engine/walkrule.h"
 #include "engine/walkstate.h"
 
 #include <array>
@@ -48,9 +49,5 @@ private:
     Counters m_dosu{};
     bool m_trialUnderWay = false;
 };
-
-// Class of a planar final distance: the counter index 0..14, or -1 when it is counted nowhere.
-// Uses the single-precision comparison chain kyori < k*sqrt(2) (threshold rounded to float).
-int PlanarClass(double distance);
 
 } // namespace rw

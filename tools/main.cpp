@@ -1,5 +1,6 @@
 // randomwalk-sim: bulk data from the drunkard's-walk experiment without a window.
 
+#include "tools/kernels.h"
 #include "tools/simreport.h"
 #include "tools/simulator.h"
 #include "stats/walkstats.h"
@@ -20,6 +21,7 @@ using namespace rw;
 
 constexpr std::string_view kUsage =
     "Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]\n"
+    "                      [--kernel engine|scalar|avx2|avx512]\n"
     "\n"
     "Makes runs of the drunkard's-walk experiment with the program's own engine and run control,\n"
     "in simulated time: each run is the start button, 51 trials of 30 staggers, then the\n"
@@ -39,6 +41,13 @@ constexpr std::string_view kUsage =
     "                        x, y and distance exactly as the result table shows them)\n"
     "  --threads T           spread the runs over T threads, 1 to 256, but no more than the\n"
     "                        cores (default: one per core); the output does not depend on it\n"
+    "  --kernel K            how the runs are made (default: the fastest this processor offers):\n"
+    "                        engine  through the engine and run control, one run at a time\n"
+    "                        scalar, avx2, avx512  many runs at once, replaying the schedule\n"
+    "                                of a run of the engine and run control, with the engine's\n"
+    "                                own generator, stagger rule and trial record; about one run\n"
+    "                                in 256 also goes through the engine and must agree\n"
+    "                        all give the same output; avx2 and avx512 need the processor's support\n"
     "  --help                print this text\n";
 
 enum class Format { Plain, Json, Csv };
@@ -49,6 +58,7 @@ struct Options {
     std::optional<uint64_t> seed;
     Format format = Format::Plain;
     int threads = 0; // 0: one per core
+    std::optional<sim::KernelId> kernel;
     bool help = false;
 };
 
@@ -108,6 +118,14 @@ Options ParseArguments(int argc, char** argv)
             options.seed = ParseWhole<uint64_t>(arg, value(), 0, UINT64_MAX);
         } else if (arg == "--threads") {
             options.threads = ParseWhole<int>(arg, value(), 1, 256);
+        } else if (arg == "--kernel") {
+            const std::string_view name = value();
+            options.kernel = sim::KernelNamed(name);
+            if (!options.kernel)
+                throw UsageError{"--kernel must be engine, scalar, avx2 or avx512, not '" + std::string(name) + "'"};
+            if (!sim::KernelAvailable(*options.kernel))
+                throw UsageError{"--kernel " + std::string(name) + " needs " + std::string(sim::KernelNeeds(*options.kernel)) +
+                                 ", which this processor lacks"};
         } else if (arg == "--json") {
             noValue();
             json = true;
@@ -149,6 +167,7 @@ int main(int argc, char** argv)
         plan.mode = options.mode;
         plan.seed = options.seed ? *options.seed : EntropySeed();
         plan.runs = options.runs;
+        plan.kernel = options.kernel ? *options.kernel : sim::BestKernel();
         plan.threads = sim::UsableThreads(options.threads > 0 ? options.threads : std::numeric_limits<int>::max(), plan.runs);
 
         sim::Summary summary;

@@ -52,7 +52,7 @@ std::string_view ModeName(Mode mode)
 
 double Summary::MeanDistance() const
 {
-    return totals.trials > 0 ? totals.distanceSum / static_cast<double>(totals.trials) : 0.0;
+    return totals.trials > 0 ? totals.DistanceSum() / static_cast<double>(totals.trials) : 0.0;
 }
 
 double Summary::ExpectedCount(size_t k) const

@@ -1,6 +1,8 @@
 #include "tools/simulator.h"
 
 #include "tools/blockrunner.h"
+#include "tools/kernels.h"
+#include "tools/schedule.h"
 
 #include <algorithm>
 #include <cassert>
@@ -8,8 +10,8 @@
 #include <cmath>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
-#include <vector>
 
 namespace rw::sim {
 
@@ -20,20 +22,23 @@ void Caption::assign(std::string_view text)
     std::copy_n(text.data(), m_length, m_text.data());
 }
 
-void SimDisplay::SetTableCell(TableRow row, int column, std::string_view text)
-{
-    assert(column >= 1 && column <= kTrialsPerRun);
-    m_table[RowIndex(row)][static_cast<size_t>(column - 1)].assign(text);
-}
-
-SimPanel::SimPanel(Scheduler& scheduler) : m_scheduler(scheduler)
+SimWindow::SimWindow(Mode mode, Scheduler& scheduler) : m_mode(mode), m_scheduler(scheduler)
 {
     // Usable as the main window's layout leaves them; the first activation corrects the rest.
     m_usable.fill(true);
-    SetUsable(Control::Command4, false);
+    SetUsable(Control::InitializeButton, false);
 }
 
-void SimRandomSource::Restart(uint64_t generatorState, int64_t clockStartMs)
+void SimWindow::SetTableCell(TableRow row, int column, std::string_view text)
+{
+    assert(column >= 1 && column <= kTrialsPerRun);
+    m_table[RowIndex(row)][static_cast<size_t>(column - 1)].assign(text);
+    if (log && row == TableRow::kr && !text.empty())
+        log->push_back({.kind = RunEvent::Kind::Record, .ms = static_cast<int32_t>(m_scheduler.now()),
+                        .column = static_cast<int16_t>(column)});
+}
+
+void SimRandomSource::Restart(uint64_t generatorState, int32_t clockStartMs)
 {
     assert(clockStartMs >= 0 && clockStartMs < kDayMs);
     m_generator = Generator(generatorState);
@@ -43,21 +48,117 @@ void SimRandomSource::Restart(uint64_t generatorState, int64_t clockStartMs)
 float SimRandomSource::ReadClock()
 {
     // A run lasts far less than a day, so it passes midnight at most once.
-    int64_t ms = m_clockStartMs + m_scheduler.now();
-    if (ms >= kDayMs)
-        ms -= kDayMs;
-    // The same float as ms / 1000.0 for every millisecond of the day (checked for all 86 400 000),
-    // without a division's latency at the head of every stagger.
-    return static_cast<float>(static_cast<double>(ms) * 0.001);
+    const auto offset = static_cast<int32_t>(m_scheduler.now());
+    const float reading = ClockReading<float, double>(TimeOfDayMs(m_clockStartMs, offset));
+    if (log)
+        log->push_back({.kind = RunEvent::Kind::ClockRead, .ms = offset, .value = reading});
+    return reading;
+}
+
+void SimRandomSource::Reseed(float seed)
+{
+    if (log)
+        log->push_back({.kind = RunEvent::Kind::Reseed, .ms = static_cast<int32_t>(m_scheduler.now()), .value = seed});
+    m_generator.Reseed(seed);
+}
+
+float SimRandomSource::NextRandom()
+{
+    if (log)
+        log->push_back({.kind = RunEvent::Kind::Draw, .ms = static_cast<int32_t>(m_scheduler.now())});
+    return m_generator.NextRandom();
 }
 
 Simulator::Simulator(Mode mode)
-    : m_display(mode, m_scheduler), m_panel(m_scheduler), m_random(m_scheduler), m_engine(m_display, m_random),
-      m_control(m_engine, m_display, m_panel)
+    : m_window(mode, m_scheduler), m_random(m_scheduler), m_engine(m_window, m_random),
+      m_control(m_engine, m_window, m_window)
 {
     // Form_Load, then the first Form_Activate, which leaves the idle state.
     m_engine.LoadStartValues();
     m_control.MainWindowActivated();
+}
+
+void Simulator::Run(uint64_t generatorState, int32_t clockStartMs, RunResult& result, std::vector<RunEvent>* log)
+{
+    // A click on an unusable button never reaches its handler, so needing one is a fault.
+    const auto requireUsable = [this](Control control, const char* what) {
+        if (!m_window.IsUsable(control))
+            throw std::logic_error(what);
+    };
+
+    m_scheduler.Reset();
+    m_random.Restart(generatorState, clockStartMs);
+    m_random.log = log;
+    m_window.log = log;
+
+    requireUsable(Control::StartButton, "start button unusable before a run");
+    m_control.StartRun();
+    for (;;) {
+        TimerId timer{};
+        if (!m_scheduler.NextTick(timer))
+            throw std::logic_error("both timers off before the run finished");
+        if (m_scheduler.now() > kRunLengthMs)
+            throw std::logic_error("run did not finish on time");
+        if (timer == TimerId::Timer1) {
+            if (log) {
+                const WalkState& w = m_engine.state();
+                log->push_back({.kind = RunEvent::Kind::StaggerTick, .ms = static_cast<int32_t>(m_scheduler.now()),
+                                .x = w.x, .y = w.y, .caunt = w.caunt});
+            }
+            m_engine.StaggerTick();
+        } else {
+            // The tick that finds ct > 50 makes the run finished; nothing after it changes the run.
+            const bool finishing = m_engine.state().ct > kTrialsPerRun - 1;
+            m_control.TrialTick();
+            if (finishing)
+                break;
+        }
+    }
+    m_random.log = nullptr;
+    m_window.log = nullptr;
+
+    result.table = m_window.table();
+    const auto dosu = m_engine.dosu();
+    for (size_t k = 0; k < result.counts.size(); ++k)
+        result.counts[k] = static_cast<int>(dosu[k]);
+    result.trials = static_cast<int>(std::count_if(result.table[RowIndex(TableRow::kr)].begin(),
+                                                   result.table[RowIndex(TableRow::kr)].end(),
+                                                   [](const Caption& cell) { return !cell.view().empty(); }));
+
+    requireUsable(Control::InitializeButton, "initialize button unusable after a run");
+    m_control.InitializeRun();
+}
+
+uint64_t RunGeneratorState(uint64_t seed, int64_t run)
+{
+    return Generator::SplitMix(Generator::SplitMix(seed) ^ static_cast<uint64_t>(run));
+}
+
+int32_t RunClockStartMs(uint64_t seed, int64_t run)
+{
+    // Each run lasts exactly kRunLengthMs and the next one starts at once.
+    const auto first = static_cast<int64_t>(Generator::SplitMix(~seed) % static_cast<uint64_t>(kDayMs));
+    return static_cast<int32_t>((first + (run % kDayMs) * kRunLengthMs) % kDayMs);
+}
+
+double Totals::DistanceSum() const
+{
+    double sum = 0.0;
+    for (size_t n = 0; n < bySquare.size(); ++n)
+        sum += static_cast<double>(bySquare[n]) * std::sqrt(static_cast<double>(n));
+    return sum;
+}
+
+Totals& Totals::operator+=(const Totals& other)
+{
+    runs += other.runs;
+    trials += other.trials;
+    for (size_t k = 0; k < counts.size(); ++k)
+        counts[k] += other.counts[k];
+    uncounted += other.uncounted;
+    for (size_t n = 0; n < bySquare.size(); ++n)
+        bySquare[n] += other.bySquare[n];
+    return *this;
 }
 
 namespace {
@@ -74,66 +175,31 @@ int CellInteger(const Caption& cell)
 
 } // namespace
 
-void Simulator::Run(uint64_t generatorState, int64_t clockStartMs, RunResult& result)
+void AddRun(const RunResult& run, Totals& totals)
 {
-    // A click on an unusable button never reaches its handler, so needing one is a fault.
-    const auto requireUsable = [this](Control control, const char* what) {
-        if (!m_panel.IsUsable(control))
-            throw std::logic_error(what);
-    };
-
-    m_scheduler.Reset();
-    m_random.Restart(generatorState, clockStartMs);
-
-    requireUsable(Control::Command6, "start button unusable before a run");
-    m_control.StartRun();
-    for (;;) {
-        TimerId timer{};
-        if (!m_scheduler.NextTick(timer))
-            throw std::logic_error("both timers off before the run finished");
-        if (m_scheduler.now() > kRunLengthMs)
-            throw std::logic_error("run did not finish on time");
-        if (timer == TimerId::Timer1) {
-            m_engine.StaggerTick();
-        } else {
-            // The tick that finds ct > 50 makes the run finished; nothing after it changes the run.
-            const bool finishing = m_engine.state().ct > kTrialsPerRun - 1;
-            m_control.TrialTick();
-            if (finishing)
-                break;
-        }
+    ++totals.runs;
+    totals.trials += run.trials;
+    int counted = 0;
+    for (size_t k = 0; k < run.counts.size(); ++k) {
+        totals.counts[k] += run.counts[k];
+        counted += run.counts[k];
     }
-
-    const ResultTable& table = m_display.table();
-    result.table = table;
-    const auto dosu = m_engine.dosu();
-    for (size_t k = 0; k < result.counts.size(); ++k)
-        result.counts[k] = static_cast<int>(dosu[k]);
-    result.trials = 0;
-    result.distanceSum = 0.0;
+    totals.uncounted += run.trials - counted;
     for (size_t column = 0; column < static_cast<size_t>(kTrialsPerRun); ++column) {
-        if (table[RowIndex(TableRow::kr)][column].view().empty())
+        if (run.table[RowIndex(TableRow::kr)][column].view().empty())
             continue;
-        ++result.trials;
-        const double x = CellInteger(table[RowIndex(TableRow::xz)][column]);
-        const double y = CellInteger(table[RowIndex(TableRow::yz)][column]);
-        result.distanceSum += std::sqrt(x * x + y * y);
+        const int x = CellInteger(run.table[RowIndex(TableRow::xz)][column]);
+        const int y = CellInteger(run.table[RowIndex(TableRow::yz)][column]);
+        const int n = x * x + y * y;
+        if (n > kLargestSquare)
+            throw std::logic_error("result table holds a position out of reach");
+        ++totals.bySquare[static_cast<size_t>(n)];
     }
-
-    requireUsable(Control::Command4, "initialize button unusable after a run");
-    m_control.InitializeRun();
 }
 
-uint64_t RunGeneratorState(uint64_t seed, int64_t run)
+bool CheckedAgainstTheEngine(uint64_t generatorState, int64_t run)
 {
-    return Generator::SplitMix(Generator::SplitMix(seed) ^ static_cast<uint64_t>(run));
-}
-
-int64_t RunClockStartMs(uint64_t seed, int64_t run)
-{
-    // Each run lasts exactly kRunLengthMs and the next one starts at once.
-    const auto first = static_cast<int64_t>(Generator::SplitMix(~seed) % static_cast<uint64_t>(kDayMs));
-    return (first + (run % kDayMs) * kRunLengthMs) % kDayMs;
+    return run == 0 || (generatorState >> 56) == 0;
 }
 
 int UsableThreads(int requested, int64_t runs)
@@ -142,47 +208,115 @@ int UsableThreads(int requested, int64_t runs)
     return static_cast<int>(std::clamp<int64_t>(std::min<int64_t>(requested, cores), 1, std::max<int64_t>(runs, 1)));
 }
 
-Totals SimulateRuns(const Plan& plan, const std::function<void(int64_t run, const RunResult& result)>& onRun)
+namespace {
+
+// What one thread keeps: its simulator, its totals, and for a batched kernel the inputs and ends of
+// a chunk and the final positions it has seen.
+struct Worker {
+    explicit Worker(Mode mode) : simulator(mode) {}
+    Simulator simulator;
+    Totals totals;
+    EndCounts endCounts;
+    std::vector<uint64_t> states;
+    std::vector<int32_t> clockStarts;
+    std::vector<RunEnds> chunkEnds;
+    RunResult engineRun;
+    RunResult replayedRun;
+};
+
+} // namespace
+
+Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& onProgress)
 {
     assert(plan.runs >= 0);
+    const bool batched = plan.kernel != KernelId::Engine;
+    if (!KernelAvailable(plan.kernel))
+        throw std::invalid_argument("the " + std::string(KernelName(plan.kernel)) + " kernel needs " +
+                                    std::string(KernelNeeds(plan.kernel)) + ", which this processor lacks");
+    const ReplayFunction replay = plan.replayForTesting ? plan.replayForTesting : ReplayOf(plan.kernel);
+    const Schedule schedule = batched ? RecordSchedule(plan.mode) : Schedule{};
+
     BlockPlan blocks;
     blocks.runs = plan.runs;
     blocks.threads = static_cast<int>(std::clamp<int64_t>(plan.threads, 1, std::max<int64_t>(plan.runs, 1)));
-    // The results of a block, not of the whole plan, are held until they are merged; the block's
+    // The results of a block, not of the whole plan, are held until they are reported; the block's
     // size does not depend on the number of threads, so neither does the memory.
-    blocks.blockRuns = kBlockRuns;
-    blocks.chunkRuns = 8;
+    blocks.blockRuns = batched ? kBatchedBlockRuns : kEngineBlockRuns;
+    blocks.chunkRuns = batched ? 256 : 8;
 
-    std::vector<std::unique_ptr<Simulator>> simulators;
+    std::vector<std::unique_ptr<Worker>> workers;
     for (int t = 0; t < blocks.threads; ++t)
-        simulators.push_back(std::make_unique<Simulator>(plan.mode));
-    std::vector<RunResult> results(static_cast<size_t>(std::min(kBlockRuns, plan.runs)));
+        workers.push_back(std::make_unique<Worker>(plan.mode));
+    // Kept for the runs' reports only.
+    std::vector<RunResult> blockRuns(static_cast<size_t>(onRun && !batched ? std::min(blocks.blockRuns, plan.runs) : 0));
+    std::vector<RunEnds> blockEnds(static_cast<size_t>(onRun && batched ? std::min(blocks.blockRuns, plan.runs) : 0));
 
-    Totals totals;
+    const auto engineWork = [&](Worker& w, int64_t first, int64_t count) {
+        for (int64_t run = first; run < first + count; ++run) {
+            RunResult& result = onRun ? blockRuns[static_cast<size_t>(run % blocks.blockRuns)] : w.engineRun;
+            w.simulator.Run(RunGeneratorState(plan.seed, run), RunClockStartMs(plan.seed, run), result);
+            AddRun(result, w.totals);
+        }
+    };
+    const auto batchedWork = [&](Worker& w, int64_t first, int64_t count) {
+        const auto n = static_cast<size_t>(count);
+        w.states.resize(n);
+        w.clockStarts.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            w.states[i] = RunGeneratorState(plan.seed, first + static_cast<int64_t>(i));
+            w.clockStarts[i] = RunClockStartMs(plan.seed, first + static_cast<int64_t>(i));
+        }
+        std::span<RunEnds> ends;
+        if (onRun) {
+            ends = std::span(blockEnds).subspan(static_cast<size_t>(first % blocks.blockRuns), n);
+        } else {
+            w.chunkEnds.resize(n);
+            ends = w.chunkEnds;
+        }
+        replay(schedule, w.states, w.clockStarts, ends);
+        for (size_t i = 0; i < n; ++i) {
+            const int64_t run = first + static_cast<int64_t>(i);
+            w.endCounts.Add(schedule, ends[i]);
+            if (!CheckedAgainstTheEngine(w.states[i], run))
+                continue;
+            w.simulator.Run(w.states[i], w.clockStarts[i], w.engineRun);
+            RenderRun(schedule, ends[i], w.replayedRun);
+            if (!(w.replayedRun == w.engineRun))
+                throw std::runtime_error("run " + std::to_string(run + 1) + " of the " +
+                                         std::string(KernelName(plan.kernel)) + " kernel differs from the engine's");
+        }
+        w.totals.runs += count;
+    };
+
     RunInBlocks(
         blocks,
         [&](int thread, int64_t first, int64_t count) {
-            for (int64_t run = first; run < first + count; ++run)
-                simulators[static_cast<size_t>(thread)]->Run(RunGeneratorState(plan.seed, run),
-                                                             RunClockStartMs(plan.seed, run),
-                                                             results[static_cast<size_t>(run % kBlockRuns)]);
+            Worker& w = *workers[static_cast<size_t>(thread)];
+            if (batched)
+                batchedWork(w, first, count);
+            else
+                engineWork(w, first, count);
         },
-        [&](int64_t blockStart, int64_t blockRuns) {
-            for (int64_t i = 0; i < blockRuns; ++i) {
-                const RunResult& r = results[static_cast<size_t>(i)];
-                ++totals.runs;
-                totals.trials += r.trials;
-                int counted = 0;
-                for (size_t k = 0; k < r.counts.size(); ++k) {
-                    totals.counts[k] += r.counts[k];
-                    counted += r.counts[k];
+        [&](int64_t first, int64_t count) {
+            if (onRun) {
+                RunResult rendered;
+                for (int64_t run = first; run < first + count; ++run) {
+                    const auto slot = static_cast<size_t>(run % blocks.blockRuns);
+                    if (batched)
+                        RenderRun(schedule, blockEnds[slot], rendered);
+                    onRun(run, batched ? rendered : blockRuns[slot]);
                 }
-                totals.uncounted += r.trials - counted;
-                totals.distanceSum += r.distanceSum;
-                if (onRun)
-                    onRun(blockStart + i, r);
             }
+            if (onProgress)
+                onProgress(first + count);
         });
+
+    Totals totals;
+    for (const auto& w : workers) {
+        totals += w->totals;
+        if (batched)
+            totals += w->endCounts.ToTotals(plan.mode);
+    }
     return totals;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 // Runs the real engine and run control without a window: the two timers become a
-// discrete-event scheduler in simulated milliseconds, the window becomes a display and panel
-// that keep the result table, and the program's generator reads the simulated clock.
+// discrete-event scheduler in simulated milliseconds, the window becomes an object that keeps the
+// result table, the usable flags and the timers, and the program's generator reads the simulated
+// clock. Many runs at once go through a batched kernel (kernels.h) that replays the schedule of a
+// run recorded from this engine and run control (schedule.h).
 
 #include "engine/generator.h"
+#include "engine/lanes.h"
 #include "engine/randomsource.h"
 #include "engine/runcontrol.h"
 #include "engine/runpanel.h"
@@ -15,7 +18,9 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 namespace rw::sim {
 
@@ -23,7 +28,25 @@ inline constexpr int64_t kTimer1IntervalMs = 100;
 inline constexpr int64_t kTimer2IntervalMs = 4000;
 // From the start button to the Timer2 tick that finds ct > 50: 51 trial ticks and that one.
 inline constexpr int64_t kRunLengthMs = (kTrialsPerRun + 1) * kTimer2IntervalMs;
-inline constexpr int64_t kDayMs = 86'400'000;
+inline constexpr int32_t kDayMs = 86'400'000;
+
+// The simulated clock, for one run or a vector of runs (lane types as in engine/lanes.h).
+// The time of day, in milliseconds since midnight, offsetMs after a start at startMs; both in
+// 0 .. kDayMs - 1, so the sum passes midnight at most once.
+template <class I32>
+[[gnu::always_inline]] constexpr I32 TimeOfDayMs(I32 startMs, int32_t offsetMs)
+{
+    const I32 ms = startMs + offsetMs;
+    return ms - OneIf(ms >= kDayMs) * kDayMs;
+}
+
+// What the clock reads at that time: seconds since midnight. The same float as ms / 1000.0 for every
+// millisecond of the day, without a division's latency at the head of every stagger.
+template <class F32, class F64, class I32>
+[[gnu::always_inline]] constexpr F32 ClockReading(I32 msOfDay)
+{
+    return LaneCast<F32>(LaneCast<F64>(msOfDay) * 0.001);
+}
 
 // Timer1 and Timer2 in simulated time. A timer turned on ticks one interval later and then
 // every interval until turned off; turning on a timer that is on changes nothing.
@@ -84,6 +107,7 @@ class Caption {
 public:
     void assign(std::string_view text);
     std::string_view view() const { return {m_text.data(), m_length}; }
+    friend bool operator==(const Caption& a, const Caption& b) { return a.view() == b.view(); }
 
 private:
     std::array<char, 15> m_text{};
@@ -95,12 +119,26 @@ using ResultTable = std::array<std::array<Caption, kTrialsPerRun>, 3>;
 
 inline constexpr size_t RowIndex(TableRow row) { return static_cast<size_t>(row); }
 
-// The main window as the engine sees it: keeps the table, the trial number and the average,
-// and ignores the walker's readouts, which change thirty times a trial and say nothing the
-// table does not.
-class SimDisplay final : public WalkDisplay {
+// What a run asked of the clock and the generator, and when: the log from which RecordSchedule
+// (schedule.h) learns the schedule of a run.
+struct RunEvent {
+    enum class Kind : uint8_t { StaggerTick, ClockRead, Reseed, Draw, Record };
+    Kind kind{};
+    int32_t ms = 0;       // simulated time since the start button
+    float value = 0.0f;   // ClockRead: the reading; Reseed: the seed
+    int16_t x = 0, y = 0; // StaggerTick: the walker before the tick
+    int16_t caunt = 0;    // StaggerTick: staggers made before the tick
+    int16_t column = 0;   // Record: the table column written
+    friend bool operator==(const RunEvent&, const RunEvent&) = default;
+};
+
+// The main window as the engine and run control see it: the result table, the trial number and the
+// average, the usable flags, and the two timers, which StopStaggerTimer and SetTimer turn on and off
+// in the scheduler. The walker's readouts change thirty times a trial and say nothing the table
+// does not, so it ignores them.
+class SimWindow final : public WalkDisplay, public RunPanel {
 public:
-    SimDisplay(Mode mode, Scheduler& scheduler) : m_mode(mode), m_scheduler(scheduler) {}
+    SimWindow(Mode mode, Scheduler& scheduler);
 
     void MoveSprite(float, int16_t) override {}
     void ShowX(std::string_view) override {}
@@ -112,9 +150,17 @@ public:
     void StopStaggerTimer() override { m_scheduler.SetTimer(TimerId::Timer1, false); }
     Mode SelectedMode() const override { return m_mode; }
 
+    void SetUsable(Control control, bool usable) override { m_usable[static_cast<size_t>(control)] = usable; }
+    void SetTimer(TimerId timer, bool on) override { m_scheduler.SetTimer(timer, on); }
+    void ShowGraphWindow(Mode) override {}
+
     const ResultTable& table() const { return m_table; }
     std::string_view trialNumber() const { return m_trialNumber.view(); }
     std::string_view average() const { return m_average.view(); }
+    bool IsUsable(Control control) const { return m_usable[static_cast<size_t>(control)]; }
+
+    // Where the records of the table go as events, or nullptr.
+    std::vector<RunEvent>* log = nullptr;
 
 private:
     Mode m_mode;
@@ -122,21 +168,6 @@ private:
     ResultTable m_table{};
     Caption m_trialNumber;
     Caption m_average;
-};
-
-// The main window's usable flags and timers as run control sets them.
-class SimPanel final : public RunPanel {
-public:
-    explicit SimPanel(Scheduler& scheduler);
-
-    void SetUsable(Control control, bool usable) override { m_usable[static_cast<size_t>(control)] = usable; }
-    void SetTimer(TimerId timer, bool on) override { m_scheduler.SetTimer(timer, on); }
-    void ShowGraphWindow(Mode) override {}
-
-    bool IsUsable(Control control) const { return m_usable[static_cast<size_t>(control)]; }
-
-private:
-    Scheduler& m_scheduler;
     std::array<bool, kControlCount> m_usable{};
 };
 
@@ -147,26 +178,29 @@ public:
 
     // Starts a new run: the generator's state, and the time of day at the scheduler's time 0
     // in milliseconds since midnight (0 to kDayMs - 1).
-    void Restart(uint64_t generatorState, int64_t clockStartMs);
+    void Restart(uint64_t generatorState, int32_t clockStartMs);
 
     float ReadClock() override;
-    void Reseed(float seed) override { m_generator.Reseed(seed); }
-    float NextRandom() override { return m_generator.NextRandom(); }
+    void Reseed(float seed) override;
+    float NextRandom() override;
+
+    // Where the calls go as events, or nullptr.
+    std::vector<RunEvent>* log = nullptr;
 
 private:
     const Scheduler& m_scheduler;
     Generator m_generator;
-    int64_t m_clockStartMs = 0;
+    int32_t m_clockStartMs = 0;
 };
 
 struct RunResult {
     ResultTable table{};
     std::array<int, kCounterCount> counts{}; // dosu(0)..dosu(30) just before the initialize button
     int trials = 0;                          // recorded trials: the columns that hold a distance
-    double distanceSum = 0.0;                // exact distances of the recorded trials, from the table's x and y
+    friend bool operator==(const RunResult&, const RunResult&) = default;
 };
 
-// One engine, one run control and their window doubles; runs one run at a time.
+// One engine, one run control and their window; runs one run at a time.
 class Simulator {
 public:
     explicit Simulator(Mode mode);
@@ -176,17 +210,17 @@ public:
     // One run, as a pupil makes it: the start button, the timer ticks until the Timer2 tick that
     // finds ct > 50, then the initialize button. Throws std::logic_error when run control does
     // not behave so (a button unusable when it is needed, a run that does not end on time).
-    void Run(uint64_t generatorState, int64_t clockStartMs, RunResult& result);
+    // With a log, every stagger tick, clock reading, reseed, draw and record goes into it.
+    void Run(uint64_t generatorState, int32_t clockStartMs, RunResult& result, std::vector<RunEvent>* log = nullptr);
 
     const WalkEngine& engine() const { return m_engine; }
-    const SimPanel& panel() const { return m_panel; }
+    const SimWindow& window() const { return m_window; }
     // For tests that put run control in a state from which no run can begin.
     RunControl& control() { return m_control; }
 
 private:
     Scheduler m_scheduler;
-    SimDisplay m_display;
-    SimPanel m_panel;
+    SimWindow m_window;
     SimRandomSource m_random;
     WalkEngine m_engine;
     RunControl m_control;
@@ -196,32 +230,77 @@ private:
 // alone, so the results do not depend on how the runs are spread over threads. The runs follow
 // one another back to back on one simulated clock, from a time of day the seed chooses.
 uint64_t RunGeneratorState(uint64_t seed, int64_t run);
-int64_t RunClockStartMs(uint64_t seed, int64_t run);
+int32_t RunClockStartMs(uint64_t seed, int64_t run);
+
+// The squared distances a final position can have: up to 30 squared, in linear mode.
+inline constexpr int kLargestSquare = kStaggersPerTrial * kStaggersPerTrial;
 
 struct Totals {
     int64_t runs = 0;
     int64_t trials = 0;
     std::array<int64_t, kCounterCount> counts{};
     int64_t uncounted = 0;
-    double distanceSum = 0.0;
+    // Recorded trials by their squared distance n = (x - 15)^2 + (y - 15)^2: the distances' sum is
+    // formed from these in one fixed order, so it does not depend on how the runs were spread.
+    std::array<int64_t, kLargestSquare + 1> bySquare{};
+
+    double DistanceSum() const;
+    Totals& operator+=(const Totals& other);
+    friend bool operator==(const Totals&, const Totals&) = default;
 };
+
+// The engine's share of the totals of one run: its counters, its recorded trials and their squares.
+void AddRun(const RunResult& run, Totals& totals);
+
+// Which code makes the runs: the engine and run control one run at a time, or a batched kernel
+// (kernels.h) that replays their schedule for many runs at once.
+enum class KernelId { Engine, Scalar, Avx2, Avx512 };
+
+// Where a trial ended: the walker's grid position after its last stagger.
+struct TrialEnd {
+    int8_t x = 0;
+    int8_t y = 0;
+    friend bool operator==(const TrialEnd&, const TrialEnd&) = default;
+};
+
+struct Schedule;
+// The ends of a run's recorded trials, in the order of their records.
+using RunEnds = std::array<TrialEnd, kTrialsPerRun>;
+// Fills ends[i] for the runs whose generator states and clock starts are states[i], clockStartsMs[i].
+using ReplayFunction = void (*)(const Schedule& schedule, std::span<const uint64_t> states,
+                                std::span<const int32_t> clockStartsMs, std::span<RunEnds> ends);
 
 struct Plan {
     Mode mode = Mode::Planar;
     uint64_t seed = 0;
     int64_t runs = 1;
     int threads = 1;
+    KernelId kernel = KernelId::Engine;
+    // Replaces the kernel's replay, so that tests can give a faulty one.
+    ReplayFunction replayForTesting = nullptr;
 };
 
-// Runs simulated together before their results are merged; what a simulation holds at a time.
-inline constexpr int64_t kBlockRuns = 512;
+// Runs simulated together before their results are reported; what a simulation holds at a time,
+// whatever the number of threads.
+inline constexpr int64_t kEngineBlockRuns = 512;
+inline constexpr int64_t kBatchedBlockRuns = 16384;
+
+// A batched kernel's runs that also go through the engine, which must give the same table and
+// counters: the first run, and about one in 256 of the others, spread over every lane of the kernel.
+bool CheckedAgainstTheEngine(uint64_t generatorState, int64_t run);
 
 // The number of threads worth starting for a number of runs: the requested number, but no more than
 // the runs and the processor's cores.
 int UsableThreads(int requested, int64_t runs);
 
-// Simulates the plan's runs (numbered from 0) over the plan's threads (at most one per run) and
-// merges them in run order. onRun, when given, sees every run in order, on the calling thread.
-Totals SimulateRuns(const Plan& plan, const std::function<void(int64_t run, const RunResult& result)>& onRun = {});
+using RunSink = std::function<void(int64_t run, const RunResult& result)>;
+using ProgressSink = std::function<void(int64_t runsDone)>;
+
+// Simulates the plan's runs (numbered from 0) over the plan's threads (at most one per run), each
+// thread keeping totals of its own, merged at the end; the totals do not depend on the threads.
+// onRun, when given, sees every run in order, and onProgress the number of runs done now and then,
+// both on the calling thread. Throws std::runtime_error when a checked run differs from the engine's,
+// std::invalid_argument when the kernel cannot run on this processor.
+Totals SimulateRuns(const Plan& plan, const RunSink& onRun = {}, const ProgressSink& onProgress = {});
 
 } // namespace rw::sim

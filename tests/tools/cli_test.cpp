@@ -1,5 +1,6 @@
 // randomwalk-sim as a teacher runs it: arguments in, text out, an exit status.
 
+#include "tools/kernels.h"
 #include "stats/walkstats.h"
 
 #include "engine/numbertext.h"
@@ -144,7 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
                     BadArguments{"ZeroThreads", {"--threads", "0"}, "--threads"},
                     BadArguments{"JsonWithValue", {"--json=yes"}, "--json"},
-                    BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--csv"}),
+                    BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--csv"},
+                    BadArguments{"UnknownKernel", {"--kernel", "sse4"}, "--kernel"},
+                    BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel"}),
     [](const testing::TestParamInfo<BadArguments>& row) { return row.param.name; });
 
 TEST(Cli, HelpPrintsTheUsageAndSucceeds)
@@ -346,6 +349,25 @@ TEST(Cli, SameSeedSameOutputWhateverTheThreads)
         EXPECT_EQ(a.out, b.out) << format;
         const Output c = Sim({"--runs", "700", "--seed", "124", format});
         EXPECT_NE(a.out, c.out) << format;
+    }
+}
+
+TEST(Cli, EveryKernelGivesTheEnginesOutput)
+{
+    for (const std::string format : {"--json", "--csv"}) {
+        for (const std::string mode : {"planar", "linear"}) {
+            const Output engine = Sim({"--mode", mode, "--runs", "60", "--seed", "8", format, "--kernel", "engine"});
+            ASSERT_EQ(engine.status, 0) << engine.err;
+            for (const sim::KernelId kernel : sim::AvailableKernels()) {
+                for (const std::string threads : {"1", "2"}) {
+                    const Output o = Sim({"--mode", mode, "--runs", "60", "--seed", "8", format, "--kernel",
+                                          std::string(sim::KernelName(kernel)), "--threads", threads});
+                    ASSERT_EQ(o.status, 0) << o.err;
+                    EXPECT_TRUE(o.out == engine.out) << format << " " << mode << " " << sim::KernelName(kernel) << " "
+                                                     << threads << " threads";
+                }
+            }
+        }
     }
 }
 

@@ -1,3 +1,4 @@
+#include "tools/kernels.h"
 #include "tools/simulator.h"
 #include "stats/walkstats.h"
 
@@ -152,7 +153,9 @@ TEST_P(OneRun, FollowsTheNominalTimelineWithTheProgramsGenerator)
             ++counts[static_cast<size_t>(k)];
     }
     EXPECT_EQ(std::vector<int>(result.counts.begin(), result.counts.end()), counts);
-    EXPECT_NEAR(result.distanceSum, distanceSum, 1e-9);
+    Totals totals;
+    AddRun(result, totals);
+    EXPECT_NEAR(totals.DistanceSum(), distanceSum, 1e-9);
 }
 
 TEST_P(OneRun, EndsIdleWithEverythingClearedForTheNextRun)
@@ -160,7 +163,7 @@ TEST_P(OneRun, EndsIdleWithEverythingClearedForTheNextRun)
     Simulator simulator(GetParam());
     RunResult first;
     simulator.Run(7, 0, first);
-    const SimPanel& panel = simulator.panel();
+    const SimWindow& panel = simulator.window();
     EXPECT_TRUE(panel.IsUsable(Control::Command6));
     EXPECT_TRUE(panel.IsUsable(Control::Command3));
     EXPECT_TRUE(panel.IsUsable(Control::Command8));
@@ -175,10 +178,7 @@ TEST_P(OneRun, EndsIdleWithEverythingClearedForTheNextRun)
     // The same run again on the same simulator gives the same table: nothing leaks between runs.
     RunResult second;
     simulator.Run(7, 0, second);
-    for (size_t row = 0; row < 3; ++row)
-        for (size_t column = 0; column < static_cast<size_t>(kTrialsPerRun); ++column)
-            EXPECT_EQ(first.table[row][column].view(), second.table[row][column].view());
-    EXPECT_EQ(first.counts, second.counts);
+    EXPECT_TRUE(first == second);
 }
 
 // A click on an unusable button never reaches its handler, so a run that needs one cannot be made.
@@ -224,13 +224,12 @@ Collected Collect(Mode mode, uint64_t seed, int64_t runs, int threads)
 TEST(SimulateRuns, OutputDoesNotDependOnTheNumberOfThreads)
 {
     // More runs than a block holds, so that the second block is partly filled.
-    static_assert(600 > kBlockRuns && 600 < 2 * kBlockRuns);
+    static_assert(600 > kEngineBlockRuns && 600 < 2 * kEngineBlockRuns);
     const Collected one = Collect(Mode::Planar, 42, 600, 1);
     for (const int threads : {2, 3}) {
         const Collected many = Collect(Mode::Planar, 42, 600, threads);
         EXPECT_EQ(many.tables, one.tables) << threads << " threads";
-        EXPECT_EQ(many.totals.counts, one.totals.counts);
-        EXPECT_EQ(many.totals.distanceSum, one.totals.distanceSum);
+        EXPECT_EQ(many.totals, one.totals);
     }
     EXPECT_EQ(one.totals.runs, 600);
     EXPECT_EQ(one.totals.trials, 600 * kTrialsPerRun);
@@ -270,7 +269,7 @@ TEST_P(SimulatedTrials, MatchTheExactDistribution)
 
     // Final positions, one cell per reachable grid point.
     std::map<std::pair<int, int>, int64_t> positions;
-    const Totals totals = SimulateRuns({mode, 20240601, kRuns, 2}, [&](int64_t, const RunResult& r) {
+    const Totals totals = SimulateRuns({mode, 20240601, kRuns, 2, BestKernel()}, [&](int64_t, const RunResult& r) {
         for (size_t column = 0; column < static_cast<size_t>(r.trials); ++column) {
             const int x = CellInteger(r.table[RowIndex(TableRow::xz)][column]) + kOrigin;
             const int y = CellInteger(r.table[RowIndex(TableRow::yz)][column]) + kOrigin;
@@ -312,7 +311,7 @@ TEST_P(SimulatedTrials, MatchTheExactDistribution)
             meanSquare += exact.Probability(x, y) * ((x - 15) * (x - 15) + (y - 15) * (y - 15));
     const double n = static_cast<double>(totals.trials);
     const double standardError = std::sqrt((meanSquare - expectation.distance * expectation.distance) / n);
-    EXPECT_NEAR(totals.distanceSum / n, expectation.distance, 5 * standardError);
+    EXPECT_NEAR(totals.DistanceSum() / n, expectation.distance, 5 * standardError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SimulatedTrials, testing::Values(Mode::Planar, Mode::Linear),
