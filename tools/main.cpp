@@ -1,6 +1,7 @@
 // randomwalk-sim: bulk data from the drunkard's-walk experiment without a window.
 
 #include "tools/kernels.h"
+#include "tools/progress.h"
 #include "tools/simreport.h"
 #include "tools/simulator.h"
 #include "stats/walkstats.h"
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <unistd.h>
 #include <limits>
 
 namespace {
@@ -29,12 +32,13 @@ constexpr std::string_view kUsage =
     "next to their exact expected counts, the mean final distance next to its exact expectation,\n"
     "and the chi-square statistic of the counts.\n"
     "\n"
-    "  --mode planar|linear  planar (平面移動, the default) or linear (直線移動) staggers\n"
+    "  --mode M              planar (or 平面移動, the default) or linear (or 直線移動) staggers\n"
     "  --runs N              number of runs, 1 to 1000000000 (default 1)\n"
     "  --seed S              0 to 18446744073709551615; the same seed gives the same output\n"
-    "                        (default: a seed from the system's entropy, shown in the table)\n"
+    "                        (default: a seed from the system's entropy, shown in the table\n"
+    "                        and the JSON)\n"
     "  --json                print one JSON object instead of the table:\n"
-    "                        {\"mode\", \"runs\", \"trials\", \"counts\" (31 integers), \"uncounted\",\n"
+    "                        {\"mode\", \"seed\", \"runs\", \"trials\", \"counts\" (31 integers), \"uncounted\",\n"
     "                         \"mean_distance\", \"expected\" (31 numbers), \"expected_mean_distance\"}\n"
     "  --csv                 print one row per trial instead, after the header row\n"
     "                        run,trial,x,y,distance (run from 1, trial = table column 1..51,\n"
@@ -48,7 +52,9 @@ constexpr std::string_view kUsage =
     "                                own generator, stagger rule and trial record; about one run\n"
     "                                in 256 also goes through the engine and must agree\n"
     "                        all give the same output; avx2 and avx512 need the processor's support\n"
-    "  --help                print this text\n";
+    "  --help                print this text\n"
+    "\n"
+    "On a terminal, standard error shows how far a long job has come.\n";
 
 enum class Format { Plain, Json, Csv };
 
@@ -106,12 +112,13 @@ Options ParseArguments(int argc, char** argv)
 
         if (arg == "--mode") {
             const std::string_view mode = value();
-            if (mode == "planar")
+            // The captions of the main window's option buttons name the modes too.
+            if (mode == "planar" || mode == "平面移動")
                 options.mode = Mode::Planar;
-            else if (mode == "linear")
+            else if (mode == "linear" || mode == "直線移動")
                 options.mode = Mode::Linear;
             else
-                throw UsageError{"--mode must be planar or linear, not '" + std::string(mode) + "'"};
+                throw UsageError{"--mode must be planar (平面移動) or linear (直線移動), not '" + std::string(mode) + "'"};
         } else if (arg == "--runs") {
             options.runs = ParseWhole<int64_t>(arg, value(), 1, 1'000'000'000);
         } else if (arg == "--seed") {
@@ -145,6 +152,16 @@ Options ParseArguments(int argc, char** argv)
     return options;
 }
 
+// Ends the output: everything written reaches the file, or the reason it did not is reported.
+int FinishOutput()
+{
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "randomwalk-sim: %s\n", sim::WriteError().what());
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,9 +176,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
-        return 0;
+        return FinishOutput();
     }
 
+    std::optional<sim::ProgressLine> progress;
     try {
         sim::Plan plan;
         plan.mode = options.mode;
@@ -170,6 +188,13 @@ int main(int argc, char** argv)
         plan.kernel = options.kernel ? *options.kernel : sim::BestKernel();
         plan.threads = sim::UsableThreads(options.threads > 0 ? options.threads : std::numeric_limits<int>::max(), plan.runs);
 
+        sim::ProgressSink onProgress;
+        if (isatty(STDERR_FILENO)) {
+            progress.emplace(stderr, plan.runs);
+            progress->Update(0);
+            onProgress = [&progress](int64_t done) { progress->Update(done); };
+        }
+
         sim::Summary summary;
         summary.mode = plan.mode;
         summary.seed = plan.seed;
@@ -177,21 +202,21 @@ int main(int argc, char** argv)
         if (options.format == Format::Csv) {
             sim::CsvWriter csv(stdout);
             summary.totals = sim::SimulateRuns(
-                plan, [&csv](int64_t run, const sim::RunResult& result) { csv.WriteRun(run, result); });
+                plan, [&csv](int64_t run, const sim::RunResult& result) { csv.WriteRun(run, result); }, onProgress);
+            csv.Flush();
+            progress.reset();
         } else {
-            summary.totals = sim::SimulateRuns(plan);
+            summary.totals = sim::SimulateRuns(plan, {}, onProgress);
+            progress.reset();
             if (options.format == Format::Json)
                 sim::WriteJson(stdout, summary);
             else
                 sim::WritePlain(stdout, summary);
         }
     } catch (const std::exception& error) {
+        progress.reset();
         std::fprintf(stderr, "randomwalk-sim: %s\n", error.what());
         return 1;
     }
-    if (std::fflush(stdout) != 0) {
-        std::perror("randomwalk-sim: writing the output");
-        return 1;
-    }
-    return 0;
+    return FinishOutput();
 }

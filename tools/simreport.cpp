@@ -1,7 +1,9 @@
 #include "tools/simreport.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -106,7 +108,8 @@ void WriteJson(std::FILE* out, const Summary& s)
 {
     std::string json = "{\"mode\":\"";
     json += ModeName(s.mode);
-    json += "\",\"runs\":" + std::to_string(s.totals.runs);
+    json += "\",\"seed\":" + std::to_string(s.seed);
+    json += ",\"runs\":" + std::to_string(s.totals.runs);
     json += ",\"trials\":" + std::to_string(s.totals.trials);
     json += ",\"counts\":[";
     for (size_t k = 0; k < s.totals.counts.size(); ++k)
@@ -125,11 +128,6 @@ CsvWriter::CsvWriter(std::FILE* out) : m_out(out)
 {
     m_buffer = "run,trial,x,y,distance\n";
     m_buffer.reserve(1 << 20);
-}
-
-CsvWriter::~CsvWriter()
-{
-    Flush();
 }
 
 void CsvWriter::WriteRun(int64_t run, const RunResult& result)
@@ -158,8 +156,11 @@ void CsvWriter::WriteRun(int64_t run, const RunResult& result)
 
 void CsvWriter::Flush()
 {
-    std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out);
+    if (std::fwrite(m_buffer.data(), 1, m_buffer.size(), m_out) != m_buffer.size())
+        throw WriteError();
     m_buffer.clear();
 }
+
+WriteError::WriteError() : std::runtime_error(std::string("cannot write the output: ") + std::strerror(errno)) {}
 
 } // namespace rw::sim

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 
 namespace rw::sim {
@@ -30,15 +31,22 @@ std::string_view ModeName(Mode mode); // "planar" or "linear"
 void WritePlain(std::FILE* out, const Summary& summary);
 void WriteJson(std::FILE* out, const Summary& summary);
 
+// The output could not be written (a full disk, a closed pipe): names the reason, from errno.
+class WriteError : public std::runtime_error {
+public:
+    WriteError();
+};
+
 // One row per recorded trial, "run,trial,x,y,distance" with the run numbered from 1, the
-// trial by its table column, and x, y and distance exactly as the cells show them.
+// trial by its table column, and x, y and distance exactly as the cells show them. Rows are
+// written a megabyte at a time; Flush writes the rest, and must end the output.
 class CsvWriter {
 public:
     explicit CsvWriter(std::FILE* out);
-    ~CsvWriter();
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
 
+    // Both throw WriteError when the rows cannot be written.
     void WriteRun(int64_t run, const RunResult& result);
     void Flush();
 

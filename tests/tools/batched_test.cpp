@@ -261,6 +261,7 @@ Output Simulate(const Plan& plan)
     output.csv = Captured([&](std::FILE* out) {
         CsvWriter csv(out);
         summary.totals = SimulateRuns(plan, [&csv](int64_t run, const RunResult& result) { csv.WriteRun(run, result); });
+        csv.Flush();
     });
     output.json = Captured([&](std::FILE* out) { WriteJson(out, summary); });
     return output;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,12 +53,25 @@ int TempFile()
     return fd;
 }
 
-Output Sim(const std::vector<std::string>& args)
+// Where the program's standard output and error go.
+struct Streams {
+    const char* outPath = nullptr; // a file to open for writing instead of a temporary file
+    bool errOnTerminal = false;    // standard error on a pseudo-terminal, read back as it comes
+};
+
+Output Sim(const std::vector<std::string>& args, const Streams& streams = {})
 {
-    const int out = TempFile();
-    const int err = TempFile();
+    const int out = streams.outPath ? open(streams.outPath, O_WRONLY) : TempFile();
+    int err = -1;
+    int terminal = -1;
+    if (streams.errOnTerminal) {
+        if (openpty(&terminal, &err, nullptr, nullptr, nullptr) != 0)
+            ADD_FAILURE() << "no pseudo-terminal";
+    } else {
+        err = TempFile();
+    }
     if (out < 0 || err < 0)
-        ADD_FAILURE() << "no temporary file";
+        ADD_FAILURE() << "no file for the output";
     std::vector<char*> argv;
     std::string program = RANDOMWALK_SIM;
     argv.push_back(program.data());
@@ -73,12 +87,25 @@ Output Sim(const std::vector<std::string>& args)
         execv(argv[0], argv.data());
         _exit(127);
     }
+    Output result;
+    if (streams.errOnTerminal) {
+        // Read while the program runs, so that it never waits for room on the terminal; the read
+        // fails once the program has ended and closed its side.
+        close(err);
+        char buf[4096];
+        for (ssize_t n; (n = read(terminal, buf, sizeof buf)) > 0;)
+            result.err.append(buf, static_cast<size_t>(n));
+        close(terminal);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
-    Output result;
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAll(out);
-    result.err = ReadAll(err);
+    if (streams.outPath)
+        close(out);
+    else
+        result.out = ReadAll(out);
+    if (!streams.errOnTerminal)
+        result.err = ReadAll(err);
     return result;
 }
 
@@ -150,11 +177,39 @@ INSTANTIATE_TEST_SUITE_P(
                     BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel"}),
     [](const testing::TestParamInfo<BadArguments>& row) { return row.param.name; });
 
+// Every way of producing output, each to a full disk: one line naming the reason, and a failure.
+TEST(Cli, AnOutputThatCannotBeWrittenIsAnError)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"}, {"--runs", "3"},
+                                                 {"--runs", "3", "--json"}, {"--runs", "3", "--csv"}}) {
+        const Output o = Sim(args, {.outPath = "/dev/full"});
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_EQ(o.err, "randomwalk-sim: cannot write the output: No space left on device\n") << args[0];
+    }
+}
+
+// Standard error on a terminal shows how far the job has come, and the line is wiped at the end.
+TEST(Cli, ProgressShowsOnATerminalOnly)
+{
+    const std::vector<std::string> args = {"--runs", "40000", "--seed", "6", "--json"};
+    const Output onTerminal = Sim(args, {.errOnTerminal = true});
+    ASSERT_EQ(onTerminal.status, 0) << onTerminal.err;
+    EXPECT_TRUE(onTerminal.err.starts_with("\rrandomwalk-sim: 0% (0 of 40000 runs)\033[K")) << onTerminal.err;
+    EXPECT_TRUE(onTerminal.err.ends_with("\r\033[K")) << onTerminal.err;
+
+    const Output quiet = Sim(args);
+    ASSERT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(quiet.out, onTerminal.out);
+}
+
 TEST(Cli, HelpPrintsTheUsageAndSucceeds)
 {
     const Output o = Sim({"--help"});
     EXPECT_EQ(o.status, 0);
     EXPECT_TRUE(o.out.starts_with("Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv]"));
+    EXPECT_NE(o.out.find("平面移動"), std::string::npos);
+    EXPECT_NE(o.out.find("直線移動"), std::string::npos);
     EXPECT_NE(o.out.find("run,trial,x,y,distance"), std::string::npos) << "the usage tells of the CSV header";
     EXPECT_TRUE(o.err.empty());
 }
@@ -268,8 +323,8 @@ TEST_P(JsonOutput, IsOneObjectWhoseCountsAddUp)
     ASSERT_EQ(o.status, 0) << o.err;
     const JsonObject json(o.out);
     ASSERT_TRUE(json.ok()) << o.out;
-    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "runs", "trials", "counts", "uncounted", "mean_distance",
-                                                     "expected", "expected_mean_distance"}));
+    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "seed", "runs", "trials", "counts", "uncounted",
+                                                     "mean_distance", "expected", "expected_mean_distance"}));
     EXPECT_EQ(json.String("mode"), mode);
     EXPECT_EQ(json.Number("runs"), 40);
     const double trials = json.Number("trials");
@@ -368,6 +423,42 @@ TEST(Cli, EveryKernelGivesTheEnginesOutput)
                 }
             }
         }
+    }
+}
+
+// The seed as the JSON gives it, digit for digit.
+std::string JsonSeed(const std::string& json)
+{
+    const std::string key = "\"seed\":";
+    const size_t at = json.find(key);
+    if (at == std::string::npos)
+        return {};
+    const size_t from = at + key.size();
+    return json.substr(from, json.find_first_not_of("0123456789", from) - from);
+}
+
+TEST(Cli, JsonCarriesTheSeedThatReproducesIt)
+{
+    const Output given = Sim({"--runs", "5", "--seed", "18446744073709551615", "--json"});
+    ASSERT_EQ(given.status, 0);
+    EXPECT_EQ(JsonSeed(given.out), "18446744073709551615");
+
+    // A seed from the system's entropy, given back, makes the same output.
+    const Output first = Sim({"--mode", "linear", "--runs", "5", "--json"});
+    ASSERT_EQ(first.status, 0);
+    const std::string seed = JsonSeed(first.out);
+    ASSERT_FALSE(seed.empty()) << first.out;
+    const Output again = Sim({"--mode", "linear", "--runs", "5", "--json", "--seed", seed});
+    EXPECT_EQ(again.out, first.out);
+}
+
+TEST(Cli, ModesGoByTheOptionButtonsCaptionsToo)
+{
+    for (const auto& [caption, name] : {std::pair{"平面移動", "planar"}, std::pair{"直線移動", "linear"}}) {
+        const Output byCaption = Sim({"--mode", caption, "--runs", "4", "--seed", "2", "--json"});
+        const Output byName = Sim({"--mode", name, "--runs", "4", "--seed", "2", "--json"});
+        ASSERT_EQ(byCaption.status, 0) << byCaption.err;
+        EXPECT_EQ(byCaption.out, byName.out) << caption;
     }
 }
 
