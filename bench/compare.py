@@ -7,8 +7,9 @@ Usage: bench/compare.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--modes planar,l
 Measures, in both modes, in one run of this script:
   * BUILD_DIR/bin/randomwalk-sim --runs N --json with 1 and with 2 threads (its fastest kernel),
   * with --baseline, OTHER_BUILD_DIR/bin/randomwalk-sim the same way (--runs M), for before and after,
-  * bench/numpy_walk.py (one thread), the vectorised numpy walk.
-Each command is timed by the wall clock from start to exit, start-up and output included. The
+  * bench/numpy_walk.py (one thread), the vectorised numpy walk, by its own clock: the best of three
+    repetitions in one process, without the interpreter's start-up.
+Each randomwalk-sim is timed by the wall clock from start to exit, start-up and output included. The
 measurements take turns, R rounds of each, so that a change in the machine's load falls on all of
 them alike; the table gives the best round and the median, in million trials per second, and the
 ratio of each best to numpy's best.
@@ -41,9 +42,10 @@ def numpy_walk(mode, trials, seed):
     # Debian's python3-numpy belongs to the system interpreter.
     python = "/usr/bin/python3" if os.path.exists("/usr/bin/python3") else sys.executable
     out = subprocess.run([python, os.path.join(HERE, "numpy_walk.py"), "--mode", mode, "--trials", str(trials),
-                          "--repeat", "1", "--seed", str(seed), "--json"],
+                          "--repeat", "3", "--seed", str(seed), "--json"],
                          check=True, capture_output=True, text=True).stdout
-    # The script's own clock, which leaves out the interpreter's start-up and numpy's import.
+    # The script's own clock, which leaves out the interpreter's start-up and numpy's import, and
+    # the best of its three repetitions, which leaves out the first one's allocations.
     return json.loads(out)["trials_per_second"]
 
 
@@ -53,7 +55,7 @@ def main():
     parser.add_argument("--baseline", help="another build directory, measured beside the first")
     parser.add_argument("--modes", default="planar,linear")
     parser.add_argument("--threads", default="1,2")
-    parser.add_argument("--runs", type=int, default=400000, help="runs of 51 trials for BUILD_DIR's simulator")
+    parser.add_argument("--runs", type=int, default=1000000, help="runs of 51 trials for BUILD_DIR's simulator")
     parser.add_argument("--baseline-runs", type=int, default=20000, help="runs for the baseline's simulator")
     parser.add_argument("--numpy-trials", type=int, default=4000000)
     parser.add_argument("--repeat", type=int, default=5, help="rounds of every measurement")

@@ -241,7 +241,7 @@ Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& 
     blocks.threads = static_cast<int>(std::clamp<int64_t>(plan.threads, 1, std::max<int64_t>(plan.runs, 1)));
     // The results of a block, not of the whole plan, are held until they are reported; the block's
     // size does not depend on the number of threads, so neither does the memory.
-    blocks.blockRuns = batched ? kBatchedBlockRuns : kEngineBlockRuns;
+    blocks.blockRuns = !batched ? kEngineBlockRuns : onRun ? kBatchedBlockRuns : kUnreportedBatchedBlockRuns;
     blocks.chunkRuns = batched ? 256 : 8;
 
     std::vector<std::unique_ptr<Worker>> workers;

@@ -281,9 +281,11 @@ struct Plan {
 };
 
 // Runs simulated together before their results are reported; what a simulation holds at a time,
-// whatever the number of threads.
+// whatever the number of threads. Without reports to make, a block of a batched kernel holds
+// nothing, and is longer, so that the threads wait for each other at its end less often.
 inline constexpr int64_t kEngineBlockRuns = 512;
 inline constexpr int64_t kBatchedBlockRuns = 16384;
+inline constexpr int64_t kUnreportedBatchedBlockRuns = 65536;
 
 // A batched kernel's runs that also go through the engine, which must give the same table and
 // counters: the first run, and about one in 256 of the others, spread over every lane of the kernel.
