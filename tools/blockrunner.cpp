@@ -45,9 +45,8 @@ void RunInBlocks(const BlockPlan& plan, const std::function<void(int thread, int
             serve(0);
         }
         if (failed.load()) {
-            const auto first = std::min_element(failures.begin(), failures.end(), [](const Failure& a, const Failure& b) {
-                return a.first < b.first;
-            });
+            const auto first = std::min_element(failures.begin(), failures.end(),
+                                                [](const Failure& a, const Failure& b) { return a.first < b.first; });
             std::rethrow_exception(first->error);
         }
         if (blockDone)

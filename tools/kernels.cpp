@@ -74,6 +74,7 @@ template <class L, int kGroup, Mode kMode>
     for (const Walk& walk : schedule.walks) {
         const int32_t* offsets = schedule.staggerMs.data() + walk.firstStagger;
         const int staggers = walk.staggers;
+        assert(staggers <= kStaggersPerTrial);
         for (int k = 0; k < staggers; ++k) {
 #pragma GCC unroll 16
             for (int g = 0; g < kGroup; ++g) {

@@ -118,7 +118,8 @@ Options ParseArguments(int argc, char** argv)
             else if (mode == "linear" || mode == "直線移動")
                 options.mode = Mode::Linear;
             else
-                throw UsageError{"--mode must be planar (平面移動) or linear (直線移動), not '" + std::string(mode) + "'"};
+                throw UsageError{"--mode must be planar (平面移動) or linear (直線移動), not '" + std::string(mode) +
+                                 "'"};
         } else if (arg == "--runs") {
             options.runs = ParseWhole<int64_t>(arg, value(), 1, 1'000'000'000);
         } else if (arg == "--seed") {
@@ -131,8 +132,8 @@ Options ParseArguments(int argc, char** argv)
             if (!options.kernel)
                 throw UsageError{"--kernel must be engine, scalar, avx2 or avx512, not '" + std::string(name) + "'"};
             if (!sim::KernelAvailable(*options.kernel))
-                throw UsageError{"--kernel " + std::string(name) + " needs " + std::string(sim::KernelNeeds(*options.kernel)) +
-                                 ", which this processor lacks"};
+                throw UsageError{"--kernel " + std::string(name) + " needs " +
+                                 std::string(sim::KernelNeeds(*options.kernel)) + ", which this processor lacks"};
         } else if (arg == "--json") {
             noValue();
             json = true;
@@ -186,7 +187,9 @@ int main(int argc, char** argv)
         plan.seed = options.seed ? *options.seed : EntropySeed();
         plan.runs = options.runs;
         plan.kernel = options.kernel ? *options.kernel : sim::BestKernel();
-        plan.threads = sim::UsableThreads(options.threads > 0 ? options.threads : std::numeric_limits<int>::max(), plan.runs);
+        // No --threads: one per core.
+        const int threads = options.threads > 0 ? options.threads : std::numeric_limits<int>::max();
+        plan.threads = sim::UsableThreads(threads, plan.runs);
 
         sim::ProgressSink onProgress;
         if (isatty(STDERR_FILENO)) {

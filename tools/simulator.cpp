@@ -248,8 +248,9 @@ Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& 
     for (int t = 0; t < blocks.threads; ++t)
         workers.push_back(std::make_unique<Worker>(plan.mode));
     // Kept for the runs' reports only.
-    std::vector<RunResult> blockRuns(static_cast<size_t>(onRun && !batched ? std::min(blocks.blockRuns, plan.runs) : 0));
-    std::vector<RunEnds> blockEnds(static_cast<size_t>(onRun && batched ? std::min(blocks.blockRuns, plan.runs) : 0));
+    const auto blockSize = static_cast<size_t>(std::min(blocks.blockRuns, plan.runs));
+    std::vector<RunResult> blockRuns(onRun && !batched ? blockSize : 0);
+    std::vector<RunEnds> blockEnds(onRun && batched ? blockSize : 0);
 
     const auto engineWork = [&](Worker& w, int64_t first, int64_t count) {
         for (int64_t run = first; run < first + count; ++run) {

@@ -300,9 +300,9 @@ using ProgressSink = std::function<void(int64_t runsDone)>;
 
 // Simulates the plan's runs (numbered from 0) over the plan's threads (at most one per run), each
 // thread keeping totals of its own, merged at the end; the totals do not depend on the threads.
-// onRun, when given, sees every run in order, and onProgress the number of runs done now and then,
-// both on the calling thread. Throws std::runtime_error when a checked run differs from the engine's,
-// std::invalid_argument when the kernel cannot run on this processor.
+// onRun, when given, sees every run in order, and onProgress the number of runs done from time to
+// time, both on the calling thread. Throws std::runtime_error when a checked run differs from the
+// engine's, std::invalid_argument when the kernel cannot run on this processor.
 Totals SimulateRuns(const Plan& plan, const RunSink& onRun = {}, const ProgressSink& onProgress = {});
 
 } // namespace rw::sim

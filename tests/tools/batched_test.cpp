@@ -260,7 +260,8 @@ Output Simulate(const Plan& plan)
     summary.perTrial = stats::Expect(stats::FinalPositions(plan.mode));
     output.csv = Captured([&](std::FILE* out) {
         CsvWriter csv(out);
-        summary.totals = SimulateRuns(plan, [&csv](int64_t run, const RunResult& result) { csv.WriteRun(run, result); });
+        summary.totals =
+            SimulateRuns(plan, [&csv](int64_t run, const RunResult& result) { csv.WriteRun(run, result); });
         csv.Flush();
     });
     output.json = Captured([&](std::FILE* out) { WriteJson(out, summary); });
@@ -285,7 +286,8 @@ TEST_P(ReplayedRuns, GiveTheEnginesJsonAndCsvByteForByteWhateverTheKernelAndThre
     };
     // Short plans for many seeds; one long enough for several chunks of a kernel on each thread and
     // a last group only partly filled.
-    const std::vector<Case> cases = {{1, 40}, {2, 40}, {0xFFFFFFFFFFFFFFFFu, 40}, {MidnightSeed(), 40}, {20240601, 700}};
+    const std::vector<Case> cases = {
+        {1, 40}, {2, 40}, {0xFFFFFFFFFFFFFFFFu, 40}, {MidnightSeed(), 40}, {20240601, 700}};
     for (const Case& c : cases) {
         const Plan engine{GetParam(), c.seed, c.runs, 1, KernelId::Engine};
         const Output expected = Simulate(engine);
@@ -329,7 +331,7 @@ TEST(EngineCheck, TakesTheFirstRunAndAboutOneIn256SpreadOverEveryLane)
     }
     EXPECT_TRUE(CheckedAgainstTheEngine(RunGeneratorState(7, 0), 0));
     EXPECT_NEAR(static_cast<double>(checked), kRuns / 256.0, 4 * std::sqrt(kRuns / 256.0));
-    EXPECT_EQ(lanes.size(), 64u) << "every lane of a group of 64 runs is checked now and then";
+    EXPECT_EQ(lanes.size(), 64u) << "every lane of a group of 64 runs is checked from time to time";
 }
 
 // A kernel that replays with the fastest kernel, then moves the end of the first recorded trial of
