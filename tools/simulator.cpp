@@ -88,6 +88,12 @@ void Simulator::Run(uint64_t generatorState, int32_t clockStartMs, RunResult& re
 
     m_scheduler.Reset();
     m_random.Restart(generatorState, clockStartMs);
+    // The log is the caller's for this run only, whatever way the run ends.
+    struct Logging {
+        SimRandomSource& random;
+        SimWindow& window;
+        ~Logging() { random.log = window.log = nullptr; }
+    } logging{m_random, m_window};
     m_random.log = log;
     m_window.log = log;
 
@@ -114,9 +120,6 @@ void Simulator::Run(uint64_t generatorState, int32_t clockStartMs, RunResult& re
                 break;
         }
     }
-    m_random.log = nullptr;
-    m_window.log = nullptr;
-
     result.table = m_window.table();
     const auto dosu = m_engine.dosu();
     for (size_t k = 0; k < result.counts.size(); ++k)
