@@ -2,6 +2,7 @@
 
 #include "ui/fonts.h"
 #include "ui/picturearea.h"
+#include "ui/qbcolor.h"
 
 #include <QPalette>
 
@@ -23,19 +24,26 @@ ui::PictureArea* makeChartPicture(QWidget* parent, double scaleWidth)
     return picture;
 }
 
-void printAt(ui::PictureArea& picture, double x, double y, const QString& text)
-{
-    picture.setCurrentX(x);
-    picture.setCurrentY(y);
-    picture.Print(text);
-}
-
 void printUnderAxis(ui::PictureArea& picture, double x, const QString& text)
 {
     picture.setCurrentY(34);
     picture.Print();
     picture.setCurrentX(x);
     picture.Print(text);
+}
+
+void drawGridDashes(ui::PictureArea& picture, int16_t& i, int16_t& j, int16_t first, int16_t last)
+{
+    const QColor black = ui::QBColor(0);
+    for (j = 5; j <= 30; j = static_cast<int16_t>(j + 5)) {
+        for (i = first; i <= last; i = static_cast<int16_t>(i + 1)) {
+            // The dash's end i + 0.3 is computed in double precision and passed on as a
+            // single-precision coordinate, the precision in which the charts' lines take their
+            // points: the float nearest to i + 0.3. double() only widens it again for Line.
+            const double end = double(static_cast<float>(i + 0.3));
+            picture.Line({double(i), double(j)}, {end, double(j)}, black);
+        }
+    }
 }
 
 } // namespace graphs

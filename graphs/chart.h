@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 class QWidget;
 namespace ui { class PictureArea; }
 
@@ -22,12 +24,14 @@ struct ChartText {
 // axis note at x = 15, then takes about 5 of the 6 units left to the right edge.
 ui::PictureArea* makeChartPicture(QWidget* parent, double scaleWidth);
 
-// CurrentX, CurrentY, then Print of the text (which ends the line).
-void printAt(ui::PictureArea& picture, double x, double y, const QString& text);
-
 // An x-axis number one text line below y = 34: the empty Print moves CurrentY down by the
 // font's line height, which puts the number just under the axis at y = 35. It is repeated
 // before every number because each Print of a number ends its line too.
 void printUnderAxis(ui::PictureArea& picture, double x, const QString& text);
+
+// The dashed grid lines of the count levels 5, 10, ..., 30: on each level j (outer loop) a dash
+// from (i, j) to (i + 0.3, j) for every i from first to last (inner loop), in black. i and j are
+// the window's loop counters; they end past their last values.
+void drawGridDashes(ui::PictureArea& picture, int16_t& i, int16_t& j, int16_t first, int16_t last);
 
 } // namespace graphs

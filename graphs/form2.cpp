@@ -42,19 +42,15 @@ void Form2::Form_Activate()
     for (i = 30; i >= 5; i -= 5)
         p.Line({18, double(i)}, {18.5, double(i)}, black);
 
-    printAt(p, 19, 1, QStringLiteral("(度数)"));
+    p.printAt(19, 1, QStringLiteral("(度数)"));
     for (const ChartText& number : kCountNumbers)
-        printAt(p, 19.3, number.at, QString::fromUtf8(number.text));
-    printAt(p, 30, 1, QStringLiteral("(横軸はｘ座標)"));
-    printAt(p, 35, 33.5, QStringLiteral("ｘ"));
+        p.printAt(19.3, number.at, QString::fromUtf8(number.text));
+    p.printAt(30, 1, QStringLiteral("(横軸はｘ座標)"));
+    p.printAt(35, 33.5, QStringLiteral("ｘ"));
 
-    // Dashes 0.3 long at every whole unit, broken between 18.3 and 21 for the y-axis numbers.
-    for (j = 5; j <= 30; j += 5)
-        for (i = 2; i <= 18; ++i)
-            p.Line({double(i), double(j)}, {double(static_cast<float>(i + 0.3)), double(j)}, black);
-    for (j = 5; j <= 30; j += 5)
-        for (i = 21; i <= 35; ++i)
-            p.Line({double(i), double(j)}, {double(static_cast<float>(i + 0.3)), double(j)}, black);
+    // Broken between 18.3 and 21, where the y-axis numbers stand.
+    drawGridDashes(p, i, j, 2, 18);
+    drawGridDashes(p, i, j, 21, 35);
 
     for (const ChartText& number : kCoordinateNumbers)
         printUnderAxis(p, number.at, QString::fromUtf8(number.text));

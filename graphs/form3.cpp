@@ -44,17 +44,15 @@ void Form3::Form_Activate()
     const QColor black = ui::QBColor(0);
 
     p.Line({2, 35}, {19, 35}, black);
-    printAt(p, 15, 2, QStringLiteral("(横軸は原点からの距離)"));
+    p.printAt(15, 2, QStringLiteral("(横軸は原点からの距離)"));
     p.Line({2, 1}, {2, 35}, black);
     for (i = 30; i >= 5; i -= 5)
         p.Line({1.8, double(i)}, {2.2, double(i)}, black);
     for (const ChartText& number : kCountNumbers)
-        printAt(p, 1, number.at, QString::fromUtf8(number.text));
-    printAt(p, 3, 2, QStringLiteral("(縦軸は度数)"));
+        p.printAt(1, number.at, QString::fromUtf8(number.text));
+    p.printAt(3, 2, QStringLiteral("(縦軸は度数)"));
 
-    for (j = 5; j <= 30; j += 5)
-        for (i = 2; i <= 18; ++i)
-            p.Line({double(i), double(j)}, {double(static_cast<float>(i + 0.3)), double(j)}, black);
+    drawGridDashes(p, i, j, 2, 18);
 
     for (const ChartText& number : kDistanceNumbers)
         printUnderAxis(p, number.at, QString::fromUtf8(number.text));

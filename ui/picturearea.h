@@ -71,6 +71,13 @@ public:
     void Print(const QString& text);
     // Only the line end.
     void Print();
+    // CurrentX = x, CurrentY = y, then Print(text): a text placed at a point of the user scale.
+    void printAt(double x, double y, const QString& text)
+    {
+        setCurrentX(x);
+        setCurrentY(y);
+        Print(text);
+    }
 
     // Clears to the back colour; CurrentX = CurrentY = 0.
     void Cls();
