@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -107,15 +108,26 @@ std::string displayProblem()
 
 namespace {
 
-// The context's strings are literals of Qt's, so keeping the pointers is safe.
+// A message held back during start-up, with copies of its context's strings: nothing promises
+// that they outlive the call (a category or file name may be built at run time).
 struct HeldMessage {
     QtMsgType type;
-    const char* file;
+    std::optional<std::string> file;
     int line;
-    const char* function;
-    const char* category;
+    std::optional<std::string> function;
+    std::optional<std::string> category;
     QString text;
 };
+
+std::optional<std::string> copyOf(const char* text)
+{
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+const char* pointerTo(const std::optional<std::string>& text)
+{
+    return text ? text->c_str() : nullptr;
+}
 
 QtMessageHandler g_previousHandler = nullptr;
 std::vector<HeldMessage> g_heldMessages;
@@ -123,7 +135,8 @@ std::vector<HeldMessage> g_heldMessages;
 void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type != QtFatalMsg) {
-        g_heldMessages.push_back({type, context.file, context.line, context.function, context.category, text});
+        g_heldMessages.push_back({type, copyOf(context.file), context.line, copyOf(context.function),
+                                  copyOf(context.category), text});
         return;
     }
     // The first warning usually names the cause ("could not connect to display :1"); the fatal
@@ -145,7 +158,8 @@ StartupMessageGuard::~StartupMessageGuard()
 {
     qInstallMessageHandler(g_previousHandler);
     for (const HeldMessage& message : std::exchange(g_heldMessages, {})) {
-        const QMessageLogContext context(message.file, message.line, message.function, message.category);
+        const QMessageLogContext context(pointerTo(message.file), message.line, pointerTo(message.function),
+                                         pointerTo(message.category));
         qt_message_output(message.type, context, message.text);
     }
 }

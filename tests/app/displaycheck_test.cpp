@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,6 +93,67 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"WaylandWithoutItsPlugin", {{"QT_QPA_PLATFORM", "wayland"}, {"WAYLAND_DISPLAY", "nowhere"}},
                                 ""}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// What reached the handler that was installed before the guard.
+struct ReplayedMessage {
+    QtMsgType type;
+    std::optional<std::string> file;
+    int line;
+    std::optional<std::string> function;
+    std::optional<std::string> category;
+    QString text;
+};
+
+std::vector<ReplayedMessage> g_replayed;
+
+std::optional<std::string> copyOf(const char* text)
+{
+    return text ? std::optional<std::string>(text) : std::nullopt;
+}
+
+void recordReplayed(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    g_replayed.push_back({type, copyOf(context.file), context.line, copyOf(context.function),
+                          copyOf(context.category), text});
+}
+
+// The guard hands its held messages on after start-up with their context as it was, even when
+// the strings of that context were gone by then.
+TEST(StartupMessageGuard, ReplaysHeldMessagesWithTheirWholeContext)
+{
+    g_replayed.clear();
+    const QtMessageHandler outer = qInstallMessageHandler(recordReplayed);
+    {
+        StartupMessageGuard guard;
+        {
+            std::string file = "startup.cpp";
+            std::string function = "void start()";
+            std::string category = "rw.startup";
+            QMessageLogger(file.c_str(), 42, function.c_str(), category.c_str()).warning("held back");
+            // Overwritten in place before the strings go, so that a kept pointer would read this.
+            file.assign(file.size(), '#');
+            function.assign(function.size(), '#');
+            category.assign(category.size(), '#');
+        }
+        QMessageLogger(nullptr, 0, nullptr).info("no context");
+        EXPECT_TRUE(g_replayed.empty()) << "held back while the guard lives";
+    }
+    qInstallMessageHandler(outer);
+
+    ASSERT_EQ(g_replayed.size(), 2u);
+    const ReplayedMessage& first = g_replayed[0];
+    EXPECT_EQ(first.type, QtWarningMsg);
+    EXPECT_EQ(first.file, "startup.cpp");
+    EXPECT_EQ(first.line, 42);
+    EXPECT_EQ(first.function, "void start()");
+    EXPECT_EQ(first.category, "rw.startup");
+    EXPECT_EQ(first.text, QStringLiteral("held back"));
+    const ReplayedMessage& second = g_replayed[1];
+    EXPECT_EQ(second.type, QtInfoMsg);
+    EXPECT_EQ(second.file, std::nullopt);
+    EXPECT_EQ(second.function, std::nullopt);
+    EXPECT_EQ(second.text, QStringLiteral("no context"));
+}
 
 } // namespace
 } // namespace app::test
