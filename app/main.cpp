@@ -1,39 +1,6 @@
-#include "app/displaycheck.h"
-#include "app/form1.h"
-#include "app/pixelart.h"
-#include "engine/generator.h"
-#include "help/exitquestion.h"
-#include "help/soundmmcontrol.h"
-#include "help/translation.h"
-#include "ui/fonts.h"
-
-#include <QApplication>
-
-#include <cstdio>
-#include <optional>
+#include "app/startup.h"
 
 int main(int argc, char* argv[])
 {
-    // Without a display Qt would abort with a long message; say it in one line instead.
-    if (const std::string problem = app::displayProblem(); !problem.empty()) {
-        std::fprintf(stderr, "%s\n", problem.c_str());
-        return 1;
-    }
-
-    std::optional<app::StartupMessageGuard> startupGuard(std::in_place);
-    QApplication application(argc, argv);
-    startupGuard.reset();
-    QApplication::setApplicationName(QStringLiteral("randomwalk"));
-    QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
-    ui::installFontSubstitutions(); // before the first widget
-    help::installJapaneseQtTranslation(application);
-    QApplication::setWindowIcon(app::windowIcon());
-
-    rw::ClockRandomSource random;
-    help::SoundMMControl mmControl;
-    help::MessageBoxExitQuestion exitQuestion;
-    app::Form1 form(random, mmControl, exitQuestion);
-    form.Form_Load();
-    form.Show();
-    return QApplication::exec();
+    return app::runProgram(argc, argv);
 }

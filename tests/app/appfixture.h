@@ -1,11 +1,13 @@
 #pragma once
 
 #include "app/form1.h"
-#include "engine/randomsource.h"
+#include "app/spritepicture.h"
 #include "help/exitquestion.h"
 #include "help/mmcontrol.h"
+#include "tests/engine/fakes/scriptedrandom.h"
 #include "tests/support/testsupport.h"
 #include "ui/controls.h"
+#include "ui/picturearea.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,39 +16,23 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string_view>
 
-namespace app::test {
+namespace app {
 
-// Draws the directions of a walk written as a string: '1' right, '2' up, '3' left, '4' down in
-// planar mode (a = floor(4r) + 1, so r = (d - 1) / 4 + 0.1 draws d).
-class ScriptedRandom final : public rw::RandomSource {
-public:
-    void pushDirections(std::string_view directions)
-    {
-        for (char d : directions)
-            m_script.push_back(float(d - '1') * 0.25f + 0.1f);
-    }
-    std::size_t remaining() const { return m_script.size(); }
-
-    float ReadClock() override { return 36000.0f; }
-    void Reseed(float) override {}
-    float NextRandom() override
-    {
-        if (m_script.empty()) {
-            ADD_FAILURE() << "a stagger drew more numbers than the script holds";
-            return 0.0f;
-        }
-        const float r = m_script.front();
-        m_script.pop_front();
-        return r;
-    }
-
-private:
-    std::deque<float> m_script;
+// The tests' way into the main window: its controls (to read them and click them), its timers
+// (to tick them without waiting) and the walk state.
+struct Form1TestAccess {
+    static const Form1Controls& controls(const Form1& form) { return form.m_controls; }
+    static ui::FormTimer& Timer1(Form1& form) { return form.Timer1; }
+    static ui::FormTimer& Timer2(Form1& form) { return form.Timer2; }
+    static const rw::WalkState& state(const Form1& form) { return form.m_engine.state(); }
 };
+
+} // namespace app
+
+namespace app::test {
 
 // Keeps every property the window sets, in order: "Stop", "Close", "FileName endpinpon.wav", ...
 class RecordingMMControl final : public help::MMControl {
@@ -76,7 +62,15 @@ private:
     const RecordingMMControl& m_sound;
 };
 
-// The main window on fakes, loaded and shown as the program starts it.
+// A tick of a timer as the running timer would deliver it; a timer that is off never ticks.
+inline void tick(ui::FormTimer& timer)
+{
+    ASSERT_TRUE(timer.isEnabled()) << "a timer that is off does not tick";
+    timer.fire();
+}
+
+// The main window on fakes, loaded and shown as the program starts it. The buttons are pressed
+// with click(), which goes through their wiring and does nothing on an unusable button.
 class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -96,11 +90,16 @@ protected:
         testsupport::settle();
     }
 
+    const Form1Controls& controls() const { return Form1TestAccess::controls(*form); }
+    ui::FormTimer& Timer1() { return Form1TestAccess::Timer1(*form); }
+    ui::FormTimer& Timer2() { return Form1TestAccess::Timer2(*form); }
+    const rw::WalkState& state() const { return Form1TestAccess::state(*form); }
+
     // Start button, then the first tick of Timer2, which begins trial 1.
     void startFirstTrial()
     {
-        form->Command6_Click();
-        form->Timer2.fire();
+        controls().Command6->click();
+        tick(Timer2());
     }
 
     // One whole trial on the scripted walk: 30 staggers and the recording tick.
@@ -108,12 +107,12 @@ protected:
     {
         ASSERT_EQ(directions.size(), 30u);
         random.pushDirections(directions);
-        for (int tick = 0; tick < 31; ++tick)
-            form->Timer1.fire();
+        for (int n = 0; n < 31; ++n)
+            tick(Timer1());
         EXPECT_EQ(random.remaining(), 0u);
     }
 
-    ScriptedRandom random;
+    rw::fakes::ScriptedRandom random;
     RecordingMMControl sound;
     RecordingExitQuestion question{sound};
     int ends = 0;

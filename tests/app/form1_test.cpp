@@ -1,5 +1,6 @@
 // The main window at work: start-up state, trials driven tick by tick, activation, the walk
-// field, and the buttons with cues and the exit question.
+// field, and the buttons with cues and the exit question. Every button is pressed through its
+// wiring (click()), so a handler that is not connected to its button fails here.
 
 #include "appfixture.h"
 
@@ -28,6 +29,16 @@ QStringList cue(const char* file)
     return {"Stop", "Close", QStringLiteral("FileName ") + QLatin1String(file), "Open", "Sound"};
 }
 
+// The program's open windows of that class.
+template <class Window>
+int openWindows()
+{
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += qobject_cast<Window*>(w) != nullptr && w->isVisible();
+    return count;
+}
+
 // The program's open window of that class, or nullptr.
 template <class Window>
 Window* openWindow()
@@ -40,125 +51,162 @@ Window* openWindow()
 }
 
 // Where the sprite's top-left corner sits, in walk field pixels (inside the border).
-QPoint spriteCorner(const Form1& form)
+QPoint spriteCorner(const Form1Controls& c)
 {
-    return form.Picture2->mapTo(form.Picture1, QPoint(0, 0)) - form.Picture1->innerRect().topLeft();
+    return c.Picture2->mapTo(c.Picture1, QPoint(0, 0)) - c.Picture1->innerRect().topLeft();
 }
 
 TEST_F(AppTest, StartsIdleInPlanarModeWithZeroReadoutsAndEmptyTable)
 {
-    EXPECT_TRUE(form->Option1->isChecked());
-    EXPECT_FALSE(form->Option2->isChecked());
-    for (QWidget* greyed : {form->Command4, form->Command5, form->Command7})
+    const Form1Controls& c = controls();
+    EXPECT_TRUE(c.Option1->isChecked());
+    EXPECT_FALSE(c.Option2->isChecked());
+    for (QWidget* greyed : {c.Command4, c.Command5, c.Command7})
         EXPECT_FALSE(greyed->isEnabled()) << greyed->objectName().toStdString();
-    for (QWidget* usable : {static_cast<QWidget*>(form->Command3), static_cast<QWidget*>(form->Command6),
-                            static_cast<QWidget*>(form->Command8), static_cast<QWidget*>(form->Option1),
-                            static_cast<QWidget*>(form->Option2)})
+    for (QWidget* usable : std::initializer_list<QWidget*>{c.Command3, c.Command6, c.Command8, c.Option1, c.Option2})
         EXPECT_TRUE(usable->isEnabled()) << usable->objectName().toStdString();
-    for (ui::BorderedLabel* zero : {form->Label2, form->Label4, form->Label6, form->Label72})
+    for (ui::BorderedLabel* zero : {c.Label2, c.Label4, c.Label6, c.Label72})
         EXPECT_EQ(zero->text(), "0") << zero->objectName().toStdString();
-    EXPECT_EQ(form->Label74->text(), "");
+    EXPECT_EQ(c.Label74->text(), "");
     for (int n = 1; n <= 51; ++n) {
-        EXPECT_EQ(form->xz(n)->text(), "") << n;
-        EXPECT_EQ(form->yz(n)->text(), "") << n;
-        EXPECT_EQ(form->kr(n)->text(), "") << n;
+        EXPECT_EQ(c.xz(n)->text(), "") << n;
+        EXPECT_EQ(c.yz(n)->text(), "") << n;
+        EXPECT_EQ(c.kr(n)->text(), "") << n;
     }
-    EXPECT_FALSE(form->Timer1.isEnabled());
-    EXPECT_FALSE(form->Timer2.isEnabled());
-    EXPECT_EQ(form->Timer1.interval(), 100);
-    EXPECT_EQ(form->Timer2.interval(), 4000);
-    EXPECT_EQ(spriteCorner(*form), form->Picture1->toInnerPixel({15, 15}));
+    EXPECT_FALSE(Timer1().isEnabled());
+    EXPECT_FALSE(Timer2().isEnabled());
+    EXPECT_EQ(Timer1().interval(), 100);
+    EXPECT_EQ(Timer2().interval(), 4000);
+    EXPECT_EQ(spriteCorner(c), c.Picture1->toInnerPixel({15, 15}));
+}
+
+TEST_F(AppTest, StartButtonLeavesOnlyTheStopButtonAndStartsTheTrialTimer)
+{
+    const Form1Controls& c = controls();
+    c.Command6->click();
+    for (QWidget* greyed : {c.Command3, c.Command4, c.Command5, c.Command6, c.Command8})
+        EXPECT_FALSE(greyed->isEnabled()) << greyed->objectName().toStdString();
+    EXPECT_TRUE(c.Command7->isEnabled());
+    EXPECT_TRUE(Timer2().isEnabled());
+    EXPECT_FALSE(Timer1().isEnabled()) << "the first trial waits for the first tick of Timer2";
+    EXPECT_TRUE(c.Option2->isEnabled()) << "the mode can change until that tick";
+    EXPECT_EQ(c.Label72->text(), "0");
 }
 
 TEST_F(AppTest, HiddenButtonsNeverAppear)
 {
-    EXPECT_FALSE(form->Command1->isVisible());
-    EXPECT_FALSE(form->Command2->isVisible());
-    // Run control makes them usable and unusable again and again; they stay hidden.
+    const Form1Controls& c = controls();
+    EXPECT_FALSE(c.Command1->isVisible());
+    EXPECT_FALSE(c.Command2->isVisible());
+    // Run control makes Command1 usable in every trial tick; it stays hidden.
     startFirstTrial();
-    form->Command2_Click();
     testsupport::settle();
-    EXPECT_TRUE(form->Command1->isEnabled());
-    EXPECT_FALSE(form->Command1->isVisible());
-    EXPECT_FALSE(form->Command2->isVisible());
+    EXPECT_TRUE(c.Command1->isEnabled());
+    EXPECT_FALSE(c.Command1->isVisible());
+    EXPECT_FALSE(c.Command2->isVisible());
 }
 
 TEST_F(AppTest, PlanarTrialFillsTheFirstColumnAndTheAverage)
 {
+    const Form1Controls& c = controls();
     startFirstTrial();
-    EXPECT_EQ(form->Label72->text(), "1");
-    EXPECT_TRUE(form->Timer1.isEnabled());
-    EXPECT_FALSE(form->Option2->isEnabled()) << "the first tick locks the mode";
+    EXPECT_EQ(c.Label72->text(), "1");
+    EXPECT_TRUE(Timer1().isEnabled());
+    EXPECT_FALSE(c.Option2->isEnabled()) << "the first tick locks the mode";
 
     // Twenty steps right (the last five against the edge at x = 30), then ten down.
     random.pushDirections(std::string(20, '1') + std::string(10, '4'));
-    for (int tick = 1; tick <= 30; ++tick)
-        form->Timer1.fire();
-    EXPECT_EQ(form->Label6->text(), "30");
-    EXPECT_EQ(form->Label2->text(), "15");
-    EXPECT_EQ(form->Label4->text(), "10");
-    EXPECT_EQ(spriteCorner(*form), form->Picture1->toInnerPixel({30, 25}));
-    EXPECT_EQ(form->xz(1)->text(), "") << "recorded only on the tick after the 30th stagger";
+    for (int n = 1; n <= 30; ++n)
+        tick(Timer1());
+    EXPECT_EQ(c.Label6->text(), "30");
+    EXPECT_EQ(c.Label2->text(), "15");
+    EXPECT_EQ(c.Label4->text(), "10");
+    EXPECT_EQ(spriteCorner(c), c.Picture1->toInnerPixel({30, 25}));
+    EXPECT_EQ(c.xz(1)->text(), "") << "recorded only on the tick after the 30th stagger";
 
-    form->Timer1.fire();
-    EXPECT_FALSE(form->Timer1.isEnabled());
-    EXPECT_EQ(form->xz(1)->text(), "15");
-    EXPECT_EQ(form->yz(1)->text(), "10");
-    EXPECT_EQ(form->kr(1)->text(), "18.0"); // sqrt(325)
-    EXPECT_EQ(form->Label74->text(), "18.0");
-    EXPECT_EQ(form->xz(1)->accessibleDescription(), "15");
-    EXPECT_EQ(form->xz(2)->text(), "");
+    tick(Timer1());
+    EXPECT_FALSE(Timer1().isEnabled());
+    EXPECT_EQ(c.xz(1)->text(), "15");
+    EXPECT_EQ(c.yz(1)->text(), "10");
+    EXPECT_EQ(c.kr(1)->text(), "18.0"); // sqrt(325)
+    EXPECT_EQ(c.Label74->text(), "18.0");
+    EXPECT_EQ(c.xz(1)->accessibleDescription(), "15");
+    EXPECT_EQ(c.xz(2)->text(), "");
 }
 
 TEST_F(AppTest, SecondTrialAveragesOverBoth)
 {
+    const Form1Controls& c = controls();
     startFirstTrial();
     walk(std::string(2, '1') + std::string(14, '2') + std::string(14, '4')); // ends at (2, 0)
-    form->Timer2.fire();
-    EXPECT_EQ(form->Label72->text(), "2");
-    EXPECT_EQ(form->Label2->text(), "0") << "the next trial starts at the origin";
+    tick(Timer2());
+    EXPECT_EQ(c.Label72->text(), "2");
+    EXPECT_EQ(c.Label2->text(), "0") << "the next trial starts at the origin";
     walk(std::string(15, '1') + std::string(15, '3')); // ends at the origin
-    EXPECT_EQ(form->kr(1)->text(), "2.0");
-    EXPECT_EQ(form->kr(2)->text(), ".0");
-    EXPECT_EQ(form->Label74->text(), "1.0");
+    EXPECT_EQ(c.kr(1)->text(), "2.0");
+    EXPECT_EQ(c.kr(2)->text(), ".0");
+    EXPECT_EQ(c.Label74->text(), "1.0");
+}
+
+// The stop button during a trial: no further trial starts, but the one under way is recorded.
+TEST_F(AppTest, StopButtonLetsTheTrialUnderWayFinish)
+{
+    const Form1Controls& c = controls();
+    startFirstTrial();
+    random.pushDirections(std::string(30, '1'));
+    for (int n = 0; n < 10; ++n)
+        tick(Timer1());
+    c.Command7->click();
+    EXPECT_FALSE(Timer2().isEnabled());
+    EXPECT_TRUE(Timer1().isEnabled());
+    for (QWidget* usable : std::initializer_list<QWidget*>{c.Command3, c.Command4, c.Command5, c.Command6, c.Command8})
+        EXPECT_TRUE(usable->isEnabled()) << usable->objectName().toStdString();
+    EXPECT_FALSE(c.Command7->isEnabled());
+
+    for (int n = 10; n < 31; ++n)
+        tick(Timer1());
+    EXPECT_FALSE(Timer1().isEnabled());
+    EXPECT_EQ(c.xz(1)->text(), "15");
 }
 
 TEST_F(AppTest, LinearTrialBeyondTheGridLeavesTheField)
 {
-    form->Option2->setChecked(true);
+    const Form1Controls& c = controls();
+    c.Option2->click();
     startFirstTrial();
-    EXPECT_FALSE(form->Option1->isEnabled());
+    EXPECT_FALSE(c.Option1->isEnabled());
     walk(std::string(30, '2')); // direction 2 moves right without a bound in linear mode
-    EXPECT_EQ(form->Label2->text(), "30");
-    EXPECT_EQ(form->Label4->text(), "0");
-    EXPECT_EQ(form->xz(1)->text(), "30");
-    EXPECT_EQ(form->yz(1)->text(), "0");
-    EXPECT_EQ(form->kr(1)->text(), "30.0");
-    EXPECT_EQ(spriteCorner(*form), form->Picture1->toInnerPixel({45, 15}));
-    EXPECT_GT(spriteCorner(*form).x(), form->Picture1->innerRect().width());
+    EXPECT_EQ(c.Label2->text(), "30");
+    EXPECT_EQ(c.Label4->text(), "0");
+    EXPECT_EQ(c.xz(1)->text(), "30");
+    EXPECT_EQ(c.yz(1)->text(), "0");
+    EXPECT_EQ(c.kr(1)->text(), "30.0");
+    EXPECT_EQ(spriteCorner(c), c.Picture1->toInnerPixel({45, 15}));
+    EXPECT_GT(spriteCorner(c).x(), c.Picture1->innerRect().width());
     testsupport::settle();
-    EXPECT_EQ(testsupport::countPixels(testsupport::grab(*form->Picture1), form->Picture1->rect(), kCoat), 0);
+    EXPECT_EQ(testsupport::countPixels(testsupport::grab(*c.Picture1), c.Picture1->rect(), kCoat), 0);
 }
 
 TEST_F(AppTest, SpritePartlyBeyondTheFieldIsClippedAtItsInnerEdge)
 {
-    form->Option2->setChecked(true);
+    const Form1Controls& c = controls();
+    c.Option2->click();
     startFirstTrial();
     std::string directions(18, '2');
     for (int k = 0; k < 6; ++k)
         directions += "24";
     walk(directions); // x = 33, the sprite's box runs past the right inner edge
     testsupport::settle();
-    const QImage field = testsupport::grab(*form->Picture1);
-    const QRect inner = form->Picture1->innerRect();
+    const QImage field = testsupport::grab(*c.Picture1);
+    const QRect inner = c.Picture1->innerRect();
     EXPECT_GT(testsupport::countPixels(field, inner, kCoat), 0);
-    const QRect border(inner.right() + 1, 0, form->Picture1->width() - inner.right() - 1, form->Picture1->height());
+    const QRect border(inner.right() + 1, 0, c.Picture1->width() - inner.right() - 1, c.Picture1->height());
     EXPECT_EQ(testsupport::countPixels(field, border, kCoat), 0);
 }
 
 TEST_F(AppTest, WalkFieldShowsAxesTicksAndMarksOnBlack)
 {
-    const ui::PictureArea& field = *form->Picture1;
+    const ui::PictureArea& field = *controls().Picture1;
     EXPECT_EQ(pixelAtUser(field, {5, 20}), kWhite) << "x axis";
     EXPECT_EQ(pixelAtUser(field, {5, 18}), kBlack);
     EXPECT_EQ(pixelAtUser(field, {18, 3}), kWhite) << "y axis";
@@ -179,88 +227,116 @@ TEST_F(AppTest, WalkFieldShowsAxesTicksAndMarksOnBlack)
     EXPECT_GT(markAt({27, 22}), 0) << "10 on the x axis";
     EXPECT_GT(markAt({7, 22}), 0) << "-10 on the x axis";
     EXPECT_GT(markAt({14, 9}), 0) << "-10 on the y axis";
-    EXPECT_EQ(form->engine().state().i, 40);
+    EXPECT_EQ(state().i, 40);
 }
 
 TEST_F(AppTest, ActivationAfterTheHelpWindowClosesRefreshesAndTakesTheGraphButton)
 {
+    const Form1Controls& c = controls();
     startFirstTrial();
     walk("3333" "44" "131313131313131313131313"); // ends at shown (-4, 2)
-    form->Command7_Click();
-    ASSERT_TRUE(form->Command5->isEnabled()) << "stopped: the graph button is usable";
+    c.Command7->click();
+    ASSERT_TRUE(c.Command5->isEnabled()) << "stopped: the graph button is usable";
 
-    form->Command8_Click();
+    c.Command8->click();
     testsupport::settle();
     help::Form4* helpWindow = openWindow<help::Form4>();
     ASSERT_NE(helpWindow, nullptr);
-    helpWindow->Command1_Click();
+    helpWindow->Command1->click();
     testsupport::settle();
 
-    EXPECT_FALSE(form->Command5->isEnabled()) << "the activation takes the graph button";
-    EXPECT_EQ(form->Label2->text(), "-4");
-    EXPECT_EQ(form->Label4->text(), "2");
-    EXPECT_EQ(form->Label6->text(), "30");
-    EXPECT_EQ(form->Label72->text(), "1");
-    EXPECT_EQ(spriteCorner(*form), form->Picture1->toInnerPixel({11, 17}));
+    EXPECT_FALSE(c.Command5->isEnabled()) << "the activation takes the graph button";
+    EXPECT_EQ(c.Label2->text(), "-4");
+    EXPECT_EQ(c.Label4->text(), "2");
+    EXPECT_EQ(c.Label6->text(), "30");
+    EXPECT_EQ(c.Label72->text(), "1");
+    EXPECT_EQ(spriteCorner(c), c.Picture1->toInnerPixel({11, 17}));
 }
 
 TEST_F(AppTest, ReturnFromAnotherProgramIsNoActivation)
 {
+    const Form1Controls& c = controls();
     startFirstTrial();
-    form->Command7_Click();
-    ASSERT_TRUE(form->Command5->isEnabled());
+    c.Command7->click();
+    ASSERT_TRUE(c.Command5->isEnabled());
 
     QWidget otherProgram;
     otherProgram.setGeometry(0, 0, 100, 100);
     ASSERT_TRUE(testsupport::showAndActivate(otherProgram));
     ASSERT_TRUE(testsupport::activate(*form));
-    EXPECT_TRUE(form->Command5->isEnabled());
+    EXPECT_TRUE(c.Command5->isEnabled());
 }
 
 TEST_F(AppTest, RepeatedActivationsLeaveTheFigureUnchanged)
 {
-    const QImage before = form->Picture1->image();
-    form->Form_Activate();
-    form->Form_Activate();
-    EXPECT_TRUE(testsupport::differenceBounds(before, form->Picture1->image()).isEmpty());
+    const Form1Controls& c = controls();
+    const QImage before = c.Picture1->image();
+    for (int round = 0; round < 2; ++round) {
+        c.Command8->click();
+        testsupport::settle();
+        help::Form4* helpWindow = openWindow<help::Form4>();
+        ASSERT_NE(helpWindow, nullptr);
+        helpWindow->Command1->click(); // the main window is activated again
+        testsupport::settle();
+    }
+    EXPECT_TRUE(testsupport::differenceBounds(before, c.Picture1->image()).isEmpty());
 }
 
-TEST_F(AppTest, GraphButtonOpensTheChartOfTheSelectedMode)
+struct GraphCase {
+    const char* name;
+    bool linear;
+    int form2;
+    int form3;
+};
+
+void PrintTo(const GraphCase& row, std::ostream* os)
 {
-    startFirstTrial();
-    form->Command7_Click();
-    form->Command5_Click();
-    testsupport::settle();
-    EXPECT_NE(openWindow<graphs::Form3>(), nullptr) << "planar mode";
-    EXPECT_EQ(openWindow<graphs::Form2>(), nullptr);
+    *os << row.name;
 }
+
+class GraphButton : public AppTest, public ::testing::WithParamInterface<GraphCase> {};
+
+TEST_P(GraphButton, OpensTheChartOfTheSelectedModeOnly)
+{
+    const Form1Controls& c = controls();
+    if (GetParam().linear)
+        c.Option2->click();
+    startFirstTrial();
+    c.Command7->click();
+    c.Command5->click();
+    testsupport::settle();
+    EXPECT_EQ(openWindows<graphs::Form2>(), GetParam().form2);
+    EXPECT_EQ(openWindows<graphs::Form3>(), GetParam().form3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Form1, GraphButton,
+                         ::testing::Values(GraphCase{"Planar", false, 0, 1}, GraphCase{"Linear", true, 1, 0}),
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, InitializeButtonPlaysItsCueThenClearsTheTable)
 {
+    const Form1Controls& c = controls();
     startFirstTrial();
     walk(std::string(15, '1') + std::string(15, '3'));
-    form->Command7_Click();
+    c.Command7->click();
     sound.log.clear();
 
-    form->Command4_Click();
+    c.Command4->click();
     EXPECT_EQ(sound.log, cue("pinpon.wav"));
-    EXPECT_EQ(form->xz(1)->text(), "");
-    EXPECT_EQ(form->Label74->text(), "");
-    EXPECT_EQ(form->Label72->text(), "0");
-    EXPECT_FALSE(form->Command4->isEnabled());
-    EXPECT_TRUE(form->Option2->isEnabled());
+    EXPECT_EQ(c.xz(1)->text(), "");
+    EXPECT_EQ(c.Label74->text(), "");
+    EXPECT_EQ(c.Label72->text(), "0");
+    EXPECT_FALSE(c.Command4->isEnabled());
+    EXPECT_TRUE(c.Option2->isEnabled());
 }
 
 TEST_F(AppTest, HelpButtonPlaysItsCueThenShowsTheHelpWindowOnce)
 {
-    form->Command8_Click();
-    form->Command8_Click();
+    controls().Command8->click();
+    controls().Command8->click();
     testsupport::settle();
     EXPECT_EQ(sound.log, cue("pinpon.wav") + cue("pinpon.wav"));
-    int helpWindows = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        helpWindows += qobject_cast<help::Form4*>(w) != nullptr && w->isVisible();
-    EXPECT_EQ(helpWindows, 1);
+    EXPECT_EQ(openWindows<help::Form4>(), 1);
 }
 
 struct ExitCase {
@@ -279,7 +355,7 @@ class ExitButton : public AppTest, public ::testing::WithParamInterface<ExitCase
 TEST_P(ExitButton, PlaysItsCueAsksAndEndsOnlyOnYes)
 {
     question.answer = GetParam().answer;
-    form->Command3_Click();
+    controls().Command3->click();
     EXPECT_EQ(sound.log, cue("endpinpon.wav"));
     EXPECT_EQ(question.asked, 1);
     // The whole cue is set going before the question, and the question comes before the end.
@@ -288,10 +364,10 @@ TEST_P(ExitButton, PlaysItsCueAsksAndEndsOnlyOnYes)
         EXPECT_EQ(askedBeforeTheEnd, 1);
     }
     EXPECT_EQ(question.askedOver, form.get());
-    EXPECT_EQ(form->engine().state().ret, GetParam().answer);
+    EXPECT_EQ(state().ret, GetParam().answer);
     EXPECT_EQ(ends, GetParam().ends);
     EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(form->Command6->isEnabled());
+    EXPECT_TRUE(controls().Command6->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Form1, ExitButton,
@@ -305,34 +381,47 @@ TEST_F(AppTest, WindowManagerCloseAsksTheExitQuestionOnlyWhenExitIsUsable)
     EXPECT_EQ(question.asked, 1);
     EXPECT_TRUE(form->isVisible()) << "answered No";
 
-    form->Command6_Click(); // a run: the exit button is unusable
+    controls().Command6->click(); // a run: the exit button is unusable
     testsupport::closeFromWindowManager(*form);
     testsupport::settle();
     EXPECT_EQ(question.asked, 1);
     EXPECT_TRUE(form->isVisible());
 }
 
+// The timers tick by themselves: the stagger timer, turned on by the first trial tick, moves the
+// walker one interval later.
+TEST_F(AppTest, StaggerTimerTicksOnItsOwn)
+{
+    startFirstTrial();
+    random.pushDirections(std::string(30, '1'));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return controls().Label6->text() != "0"; }));
+    EXPECT_NE(controls().Label2->text(), "0");
+}
+
 TEST(Form1End, YesStopsBothTimersAndEndsTheEventLoop)
 {
-    ScriptedRandom random;
+    rw::fakes::ScriptedRandom random;
     RecordingMMControl sound;
     RecordingExitQuestion question(sound);
     question.answer = help::kAnswerYes;
     Form1 form(random, sound, question);
     form.Form_Load();
     form.Show();
-    form.Command6_Click();
-    form.Command7_Click(); // stopped: exit usable, Timer1 may still run
-    form.Timer1.setEnabled(true);
+    const Form1Controls& c = Form1TestAccess::controls(form);
+    c.Command6->click();
+    tick(Form1TestAccess::Timer2(form));
+    random.pushDirections(std::string(30, '1'));
+    c.Command7->click(); // stopped with the trial under way: exit usable, Timer1 still on
+    ASSERT_TRUE(Form1TestAccess::Timer1(form).isEnabled());
 
-    QTimer::singleShot(0, &form, [&] { form.Command3_Click(); });
+    QTimer::singleShot(0, &form, [&] { c.Command3->click(); });
     QTimer safetyNet; // never reached unless the end fails
     safetyNet.setSingleShot(true);
     QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     safetyNet.start(5000);
     EXPECT_EQ(QCoreApplication::exec(), 0);
-    EXPECT_FALSE(form.Timer1.isEnabled());
-    EXPECT_FALSE(form.Timer2.isEnabled());
+    EXPECT_FALSE(Form1TestAccess::Timer1(form).isEnabled());
+    EXPECT_FALSE(Form1TestAccess::Timer2(form).isEnabled());
 }
 
 } // namespace

@@ -100,8 +100,8 @@ TEST_F(AppTest, WindowHasItsCaptionAndInnerArea)
 TEST_F(AppTest, SpriteSitsAtTheOriginOfTheWalkField)
 {
     // (15, 15) units of a 261 x 221 inner area that is 36 x 40 units, inside a 2-pixel border.
-    EXPECT_EQ(form->Picture2->mapTo(form->Picture1, QPoint(0, 0)), QPoint(2 + 109, 2 + 83));
-    EXPECT_EQ(form->Picture2->size(), QSize(41, 42));
+    EXPECT_EQ(controls().Picture2->mapTo(controls().Picture1, QPoint(0, 0)), QPoint(2 + 109, 2 + 83));
+    EXPECT_EQ(controls().Picture2->size(), QSize(41, 42));
 }
 
 // The labels with the trial numbers, in trial order; their numbers come from the first layout.
@@ -118,7 +118,7 @@ TEST_F(AppTest, ResultTableHeadingsLeadTheirRows)
     for (int block = 0; block < 3; ++block) {
         for (int row = 0; row < 4; ++row) {
             SCOPED_TRACE(testing::Message() << "block " << block << " row " << row);
-            ui::BorderedLabel* heading = form->Label(kHeadingLabels[block][row]);
+            ui::BorderedLabel* heading = controls().Label(kHeadingLabels[block][row]);
             ASSERT_NE(heading, nullptr);
             EXPECT_EQ(heading->objectName(), QStringLiteral("Label%1").arg(kHeadingLabels[block][row]));
             EXPECT_EQ(heading->geometry(), QRect(8, 32 + 104 * block + 24 * row, 81, 25));
@@ -137,16 +137,16 @@ TEST_F(AppTest, ResultTableColumnsFollowTheBlocks)
         const int top = 32 + 104 * block;
         const int krWidth = (n == 41 || n == 47 || n == 50) ? 41 : 33;
 
-        ui::BorderedLabel* header = form->Label(kHeaderLabels[n - 1]);
+        ui::BorderedLabel* header = controls().Label(kHeaderLabels[n - 1]);
         ASSERT_NE(header, nullptr);
         EXPECT_EQ(header->geometry(), QRect(x, top, 33, 25));
         EXPECT_EQ(header->text(), QString::number(n));
         EXPECT_DOUBLE_EQ(header->font().pointSizeF(), 14.25);
 
-        EXPECT_EQ(form->xz(n)->geometry(), QRect(x, top + 24, 33, 25));
-        EXPECT_EQ(form->yz(n)->geometry(), QRect(x, top + 48, 33, 25));
-        EXPECT_EQ(form->kr(n)->geometry(), QRect(x, top + 72, krWidth, 25));
-        for (ui::BorderedLabel* cell : {form->xz(n), form->yz(n), form->kr(n)}) {
+        EXPECT_EQ(controls().xz(n)->geometry(), QRect(x, top + 24, 33, 25));
+        EXPECT_EQ(controls().yz(n)->geometry(), QRect(x, top + 48, 33, 25));
+        EXPECT_EQ(controls().kr(n)->geometry(), QRect(x, top + 72, krWidth, 25));
+        for (ui::BorderedLabel* cell : {controls().xz(n), controls().yz(n), controls().kr(n)}) {
             EXPECT_DOUBLE_EQ(cell->font().pointSizeF(), 12.0);
             EXPECT_FALSE(cell->font().bold());
         }
@@ -171,9 +171,9 @@ class CellColumns : public AppTest, public ::testing::WithParamInterface<CellCol
 TEST_P(CellColumns, SitWhereTheLayoutSays)
 {
     const CellColumn& c = GetParam();
-    EXPECT_EQ(form->xz(c.trial)->pos(), QPoint(c.left, c.tops[0]));
-    EXPECT_EQ(form->yz(c.trial)->pos(), QPoint(c.left, c.tops[1]));
-    EXPECT_EQ(form->kr(c.trial)->pos(), QPoint(c.left, c.tops[2]));
+    EXPECT_EQ(controls().xz(c.trial)->pos(), QPoint(c.left, c.tops[0]));
+    EXPECT_EQ(controls().yz(c.trial)->pos(), QPoint(c.left, c.tops[1]));
+    EXPECT_EQ(controls().kr(c.trial)->pos(), QPoint(c.left, c.tops[2]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Form1, CellColumns,
@@ -186,15 +186,15 @@ TEST_F(AppTest, WideDistanceCellsReachIntoTheirRightNeighbour)
 {
     for (int n : {41, 47, 50}) {
         SCOPED_TRACE(testing::Message() << "kr(" << n << ")");
-        const QRect wide = form->kr(n)->geometry();
-        const QRect next = form->kr(n + 1)->geometry();
+        const QRect wide = controls().kr(n)->geometry();
+        const QRect next = controls().kr(n + 1)->geometry();
         // Normal neighbours share one border column; these overlap 120 twips (8 pixels) more.
         EXPECT_EQ(wide.right() - next.left() + 1, 1 + 8);
     }
     // The right neighbour lies on top and keeps its whole box: the wide cell's right border
     // is hidden under its white inside.
     const QImage window = testsupport::grab(*form);
-    const QRect wide = form->kr(41)->geometry();
+    const QRect wide = controls().kr(41)->geometry();
     EXPECT_EQ(testsupport::pixel(window, QPoint(wide.right(), wide.center().y())), QColor(255, 255, 255));
 }
 
@@ -206,36 +206,36 @@ TEST_F(AppTest, ColoursOfBannerHintAndCells)
     EXPECT_EQ(testsupport::pixel(window, QPoint(472 + 3, 408 + 3)), QColor(255, 255, 0)) << "Label76";
     EXPECT_EQ(testsupport::pixel(window, QPoint(88 + 3, 56 + 3)), QColor(255, 255, 255)) << "xz(1)";
     EXPECT_EQ(testsupport::pixel(window, QPoint(56 + 3, 392 + 3)), QColor(255, 255, 255)) << "Label6";
-    EXPECT_EQ(form->Label76->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(controls().Label76->palette().color(QPalette::WindowText), QColor(0, 0, 0));
 }
 
 TEST_F(AppTest, TabOrderStartsAtTheWalkField)
 {
     QStringList order;
-    QWidget* widget = form->Picture1;
+    QWidget* widget = controls().Picture1;
     do {
         if (widget->isVisibleTo(form.get()) && (widget->focusPolicy() & Qt::TabFocus))
             order << widget->objectName();
         widget = widget->nextInFocusChain();
-    } while (widget != form->Picture1 && order.size() < 20);
+    } while (widget != controls().Picture1 && order.size() < 20);
     EXPECT_EQ(order, QStringList({"Picture1", "Picture2", "Command3", "Command4", "Option1", "Option2",
                                   "Command5", "Command6", "Command7", "Command8"}));
 }
 
 TEST_F(AppTest, ScreenReadersHearTheFieldAndEachCell)
 {
-    EXPECT_EQ(form->Picture1->accessibleName(), QStringLiteral("歩行フィールド"));
-    EXPECT_EQ(form->xz(7)->accessibleName(), QStringLiteral("ｘ座標 7回目"));
-    EXPECT_EQ(form->yz(7)->accessibleName(), QStringLiteral("ｙ座標 7回目"));
-    EXPECT_EQ(form->kr(51)->accessibleName(), QStringLiteral("距離 51回目"));
+    EXPECT_EQ(controls().Picture1->accessibleName(), QStringLiteral("歩行フィールド"));
+    EXPECT_EQ(controls().xz(7)->accessibleName(), QStringLiteral("ｘ座標 7回目"));
+    EXPECT_EQ(controls().yz(7)->accessibleName(), QStringLiteral("ｙ座標 7回目"));
+    EXPECT_EQ(controls().kr(51)->accessibleName(), QStringLiteral("距離 51回目"));
     // Controls with captions keep them as their names.
-    EXPECT_TRUE(form->Command6->accessibleName().isEmpty());
-    EXPECT_TRUE(form->Label5->accessibleName().isEmpty());
+    EXPECT_TRUE(controls().Command6->accessibleName().isEmpty());
+    EXPECT_TRUE(controls().Label5->accessibleName().isEmpty());
 }
 
 TEST_F(AppTest, SpriteShowsTheWalkerOnBlack)
 {
-    const QImage sprite = testsupport::grab(*form->Picture2);
+    const QImage sprite = testsupport::grab(*controls().Picture2);
     ASSERT_EQ(sprite.size() / sprite.devicePixelRatio(), QSize(41, 42));
     for (QPoint corner : {QPoint(0, 0), QPoint(40, 0), QPoint(0, 41), QPoint(40, 41)})
         EXPECT_EQ(testsupport::pixel(sprite, corner), QColor(0, 0, 0)) << corner.x() << "," << corner.y();
@@ -264,19 +264,19 @@ TEST_F(AppTest, TextsFitTheirBoxes)
         return needed.width() <= box.width() && std::min(needed.height(), inkHeight) <= box.height();
     };
     for (int number = 1; number <= 76; ++number) {
-        ui::BorderedLabel* label = form->Label(number);
+        ui::BorderedLabel* label = controls().Label(number);
         EXPECT_TRUE(fits(label, label->text())) << label->objectName().toStdString();
     }
     for (int n = 1; n <= 51; ++n) {
-        EXPECT_TRUE(fits(form->xz(n), "-30")) << n;
-        EXPECT_TRUE(fits(form->yz(n), "-14")) << n;
-        EXPECT_TRUE(fits(form->kr(n), "30.0")) << n;
+        EXPECT_TRUE(fits(controls().xz(n), "-30")) << n;
+        EXPECT_TRUE(fits(controls().yz(n), "-14")) << n;
+        EXPECT_TRUE(fits(controls().kr(n), "30.0")) << n;
     }
-    EXPECT_TRUE(fits(form->Label2, "-30"));
-    EXPECT_TRUE(fits(form->Label4, "-14"));
-    EXPECT_TRUE(fits(form->Label6, "30"));
-    EXPECT_TRUE(fits(form->Label72, "51"));
-    EXPECT_TRUE(fits(form->Label74, "30.0"));
+    EXPECT_TRUE(fits(controls().Label2, "-30"));
+    EXPECT_TRUE(fits(controls().Label4, "-14"));
+    EXPECT_TRUE(fits(controls().Label6, "30"));
+    EXPECT_TRUE(fits(controls().Label72, "51"));
+    EXPECT_TRUE(fits(controls().Label74, "30.0"));
 
     for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(form.get()))
