@@ -140,12 +140,6 @@ private:
     QStringList m_messages;
 };
 
-// Lets the event loop run for a while, for effects that load and fail asynchronously.
-void runEventLoopFor(int ms)
-{
-    testsupport::waitUntil([] { return false; }, ms);
-}
-
 int visibleTopLevelWidgets()
 {
     int count = 0;
@@ -172,10 +166,11 @@ protected:
 
 TEST_F(SoundMMControlTest, MissingCueIsSilentWithOneWarning)
 {
+    // The file is looked up at Open, so the warning comes before PlayCue returns.
     help::SoundMMControl control;
     help::PlayCue(control, "nosuchcue.wav");
     help::PlayCue(control, "nosuchcue.wav");
-    runEventLoopFor(200);
+    testsupport::settle();
 
     EXPECT_TRUE(warnings.contains("\"nosuchcue.wav\" not found")) << warnings.all().toStdString();
     EXPECT_EQ(warnings.all().count("nosuchcue.wav"), 1) << warnings.all().toStdString();
@@ -202,18 +197,20 @@ TEST_F(SoundMMControlTest, CorruptCueInWorkingDirectoryIsSilentWithAWarning)
     EXPECT_TRUE(testsupport::waitUntil([&] { return warnings.contains(corruptPath); }, 5000))
         << warnings.all().toStdString();
 
-    // The next cue still goes through: Stop and Close on a failed effect are harmless.
+    // The next cue still goes through: Stop and Close on a failed effect are harmless, and the
+    // failure is not reported again.
     help::PlayCue(control, "pinpon.wav");
-    runEventLoopFor(100);
+    testsupport::settle();
+    EXPECT_EQ(warnings.all().count(QStringLiteral("cannot be played")), 1) << warnings.all().toStdString();
     EXPECT_EQ(visibleTopLevelWidgets(), 0);
 }
 
 TEST_F(SoundMMControlTest, FallsBackToTheCueBesideTheExecutableAndKeepsOneEffectPerFile)
 {
+    // Each Open looks the file up and makes or reuses its effect before PlayCue returns.
     help::SoundMMControl control;
     for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav", "pinpon.wav", "endpinpon.wav"})
         help::PlayCue(control, cue);
-    runEventLoopFor(100);
 
     QStringList sources;
     for (const QSoundEffect* effect : control.findChildren<QSoundEffect*>())

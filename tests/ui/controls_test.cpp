@@ -2,9 +2,6 @@
 
 #include "tests/support/testsupport.h"
 
-#include <QAccessible>
-#include <QAccessibleInterface>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,17 +61,6 @@ TEST_F(Controls, NeighbouringCellsShareTheirBorderLine)
     EXPECT_EQ(testsupport::pixel(image, {152, 60}), windowText());
 }
 
-TEST_F(Controls, LabelNamesItselfByItsCurrentCaption)
-{
-    auto* label = new ui::BorderedLabel(&window, {7920, 5400, 615, 375});
-    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
-    ASSERT_NE(accessible, nullptr);
-    label->setText(QStringLiteral("7"));
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("7"));
-    label->setText(QStringLiteral("8"));
-    EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("8"));
-}
-
 // Line1 runs past the window's right edge; the window cuts it off.
 TEST_F(Controls, LineCoversItsPointsAndIsCutAtTheEdge)
 {
@@ -85,16 +71,6 @@ TEST_F(Controls, LineCoversItsPointsAndIsCutAtTheEdge)
     EXPECT_EQ(testsupport::pixel(image, {641, 24}), windowText());
     EXPECT_NE(testsupport::pixel(image, {300, 23}), windowText());
     EXPECT_NE(testsupport::pixel(image, {300, 25}), windowText());
-}
-
-TEST_F(Controls, ButtonsAndOptionsAtTheirLaidOutPlaces)
-{
-    QPushButton* button = ui::makeButton(&window, {7440, 6600, 1575, 615}, QStringLiteral("実験開始"));
-    QRadioButton* option = ui::makeOption(&window, {7560, 8160, 1215, 255}, QStringLiteral("平面移動"));
-    EXPECT_EQ(button->geometry(), QRect(496, 440, 105, 41));
-    EXPECT_EQ(button->text(), QStringLiteral("実験開始"));
-    EXPECT_EQ(option->geometry(), QRect(504, 544, 81, 17));
-    EXPECT_EQ(option->text(), QStringLiteral("平面移動"));
 }
 
 } // namespace

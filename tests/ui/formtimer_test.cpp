@@ -2,13 +2,29 @@
 
 #include "tests/support/testsupport.h"
 
-#include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(FormTimer, StartsOffAndTicksOnceTurnedOn)
+// Counts the ticks of a plain timer of the given interval, running beside the timer under test
+// as a clock: "n ticks of the reference have passed" is the condition the tests wait for.
+class ReferenceTicks {
+public:
+    explicit ReferenceTicks(int intervalMs)
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { ++count; });
+        m_timer.start(intervalMs);
+    }
+    int count = 0;
+
+private:
+    QTimer m_timer;
+};
+
+TEST(FormTimer, StartsOffAndTicksOnceTurnedOnUntilTurnedOff)
 {
     int ticks = 0;
     ui::FormTimer timer(20, [&] { ++ticks; });
@@ -19,9 +35,11 @@ TEST(FormTimer, StartsOffAndTicksOnceTurnedOn)
     EXPECT_TRUE(testsupport::waitUntil([&] { return ticks >= 2; }));
     timer.setEnabled(false);
     EXPECT_FALSE(timer.isEnabled());
+
+    // Three intervals of a timer like it pass without a tick.
     const int stopped = ticks;
-    QThread::msleep(60);
-    testsupport::settle();
+    ReferenceTicks reference(20);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return reference.count >= 3; }));
     EXPECT_EQ(ticks, stopped);
 }
 
@@ -32,13 +50,10 @@ TEST(FormTimer, TurningOnARunningTimerDoesNotRestartIt)
     int ticks = 0;
     ui::FormTimer timer(100, [&] { ++ticks; });
     timer.setEnabled(true);
-    EXPECT_TRUE(testsupport::waitUntil(
-        [&] {
-            QThread::msleep(20);
-            timer.setEnabled(true);
-            return ticks >= 2;
-        },
-        5000));
+    QTimer again;
+    QObject::connect(&again, &QTimer::timeout, [&] { timer.setEnabled(true); });
+    again.start(20);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return ticks >= 2; }, 5000));
 }
 
 TEST(FormTimer, HandlerMayTurnItsOwnTimerOff)
