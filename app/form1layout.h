@@ -79,7 +79,7 @@ inline constexpr int kHeadingLabels[kBlocks][kRows] = {{7, 8, 9, 10}, {34, 33, 3
 inline constexpr const char* kArrayNames[kRows] = {"", "xz", "yz", "kr"};
 inline constexpr const char* kCellSpeech[kRows] = {"", "ｘ座標", "ｙ座標", "距離"};
 
-// The labels with the trial numbers were numbered in stretches, some counting down: each stretch
+// The labels with the trial numbers are numbered in stretches, some counting down: each stretch
 // starts at a trial with a label number and runs until the next stretch begins.
 struct HeaderStretch {
     int firstTrial;

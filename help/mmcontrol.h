@@ -4,8 +4,8 @@
 
 namespace help {
 
-// Our stand-in for the hidden multimedia control: the program only sets these two properties
-// and reads nothing back.
+// The main window's hidden multimedia control MMControl1, as far as the program uses it: it only
+// sets these two properties and reads nothing back.
 class MMControl {
 public:
     virtual ~MMControl() = default;
