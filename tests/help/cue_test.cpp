@@ -140,6 +140,16 @@ private:
     QStringList m_messages;
 };
 
+// Whether no effect of the control is still loading (setSource starts the loading at once). Qt's
+// sample cache must not be loading when the process ends: its loader thread and its destructor
+// then wait for each other for ever.
+bool effectsSettled(const help::SoundMMControl& control)
+{
+    const QList<QSoundEffect*> effects = control.findChildren<QSoundEffect*>();
+    return std::none_of(effects.begin(), effects.end(),
+                        [](const QSoundEffect* effect) { return effect->status() == QSoundEffect::Loading; });
+}
+
 int visibleTopLevelWidgets()
 {
     int count = 0;
@@ -200,17 +210,19 @@ TEST_F(SoundMMControlTest, CorruptCueInWorkingDirectoryIsSilentWithAWarning)
     // The next cue still goes through: Stop and Close on a failed effect are harmless, and the
     // failure is not reported again.
     help::PlayCue(control, "pinpon.wav");
-    testsupport::settle();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return effectsSettled(control); }, 5000));
     EXPECT_EQ(warnings.all().count(QStringLiteral("cannot be played")), 1) << warnings.all().toStdString();
     EXPECT_EQ(visibleTopLevelWidgets(), 0);
 }
 
 TEST_F(SoundMMControlTest, FallsBackToTheCueBesideTheExecutableAndKeepsOneEffectPerFile)
 {
-    // Each Open looks the file up and makes or reuses its effect before PlayCue returns.
+    // Each Open looks the file up and makes or reuses its effect before PlayCue returns; the
+    // effects then finish loading before the test ends.
     help::SoundMMControl control;
     for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav", "pinpon.wav", "endpinpon.wav"})
         help::PlayCue(control, cue);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return effectsSettled(control); }, 5000));
 
     QStringList sources;
     for (const QSoundEffect* effect : control.findChildren<QSoundEffect*>())
