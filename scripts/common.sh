@@ -3,35 +3,67 @@
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-PACKAGES=(
+# What building and running the program need.
+BUILD_PACKAGES=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n
-    libgtest-dev libgmock-dev libbenchmark-dev
     fonts-ipafont-gothic
-    xvfb xdotool imagemagick
+)
+
+# The test kit, installed only by scripts/test. Whatever of it is missing leaves its part of the
+# suite out, and the configure step says which.
+PACKAGES=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool imagemagick x11-utils libxcb1-dev
     dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
     pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
+    locales lintian dpkg-dev
 )
 
+# The locales the look of the windows is compared in.
+TEST_LOCALES=(ja_JP en_US)
+
+as_root() {
+    if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# install_packages NAME...: installs those of the named Debian packages that are missing.
 install_packages() {
     local missing=()
     local p
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}" >&2
-    local sudo=()
-    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+    as_root apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq "${missing[@]}"
 }
 
-# build DIR [cmake options...]
+# generate_locales NAME...: makes NAME.UTF-8 available where it is not (needs the locales package).
+generate_locales() {
+    local name
+    for name in "$@"; do
+        # locale -a lists "ja_JP.utf8"; compare without case and dash.
+        locale -a 2>/dev/null | tr -d '-' | grep -qix "$name.utf8" && continue
+        echo "Generating the locale $name.UTF-8" >&2
+        as_root localedef -i "$name" -f UTF-8 "$name.UTF-8"
+    done
+}
+
+# configure DIR [cmake options...]: the output stays visible, so that a part of the suite left
+# out for a missing tool shows.
+configure() {
+    local dir=$1
+    shift
+    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+}
+
+# build DIR [cmake options...]: configures and builds everything.
 build() {
     local dir=$1
     shift
-    cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    configure "$dir" "$@"
     cmake --build "$dir" -j "$(nproc)"
 }
