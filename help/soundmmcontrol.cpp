@@ -5,17 +5,61 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMediaDevices>
+#include <QLoggingCategory>
 #include <QSoundEffect>
 #include <QUrl>
 
 namespace help {
+namespace {
+
+Q_LOGGING_CATEGORY(lcSound, "randomwalk.sound", QtWarningMsg)
+
+// Qt Multimedia's own words for an audio server it cannot reach: its PulseAudio service's
+// notices and QSoundEffect's. They repeat what the control's own line says.
+bool isAudioServerNotice(const QString& message)
+{
+    return message.startsWith(QLatin1String("PulseAudioService: ")) ||
+           message == QLatin1String("No audio device detected");
+}
+
+QtMessageHandler s_nextHandler = nullptr;
+int s_filterUsers = 0;
+
+void filterAudioServerNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (type == QtWarningMsg && isAudioServerNotice(message))
+        return;
+    s_nextHandler(type, context, message);
+}
+
+void acquireNoticeFilter()
+{
+    // Never null: without a handler of its own the program gets Qt's default one back.
+    if (s_filterUsers++ == 0)
+        s_nextHandler = qInstallMessageHandler(filterAudioServerNotices);
+}
+
+void releaseNoticeFilter()
+{
+    if (--s_filterUsers > 0)
+        return;
+    // A handler installed after ours stays in place; it still passes through ours, which then
+    // lets every message through to the one before it.
+    const QtMessageHandler current = qInstallMessageHandler(s_nextHandler);
+    if (current != filterAudioServerNotices)
+        qInstallMessageHandler(current);
+}
+
+} // namespace
 
 QStringList cueSearchPath()
 {
     QStringList folders{QDir::currentPath()};
-    if (QCoreApplication::instance())
-        folders << QCoreApplication::applicationDirPath();
-    folders << QStringLiteral(RANDOMWALK_CUE_DATADIR);
+    if (QCoreApplication::instance()) {
+        const QDir executableFolder(QCoreApplication::applicationDirPath());
+        folders << executableFolder.path()
+                << QDir::cleanPath(executableFolder.filePath(QStringLiteral(RANDOMWALK_CUE_FOLDER_FROM_BINDIR)));
+    }
     return folders;
 }
 
@@ -33,9 +77,15 @@ QString findCueFile(const QString& fileName, const QStringList& folders)
     return {};
 }
 
-SoundMMControl::SoundMMControl(QObject* parent) : QObject(parent) {}
+SoundMMControl::SoundMMControl(QObject* parent) : QObject(parent)
+{
+    acquireNoticeFilter();
+}
 
-SoundMMControl::~SoundMMControl() = default;
+SoundMMControl::~SoundMMControl()
+{
+    releaseNoticeFilter();
+}
 
 void SoundMMControl::setFileName(const QString& fileName)
 {
@@ -53,11 +103,16 @@ void SoundMMControl::setCommand(const QString& command)
     } else if (command == QLatin1String("Open")) {
         // Looked up afresh at every Open: the working directory is the one of this moment.
         const QString path = findCueFile(m_fileName, cueSearchPath());
-        if (path.isEmpty() && !m_reportedMissing.contains(m_fileName)) {
-            m_reportedMissing.insert(m_fileName);
-            qWarning("randomwalk: sound cue \"%s\" not found; it stays silent", qUtf8Printable(m_fileName));
+        if (path.isEmpty()) {
+            if (!m_reportedMissing.contains(m_fileName)) {
+                m_reportedMissing.insert(m_fileName);
+                qWarning("randomwalk: sound cue \"%s\" not found; it stays silent", qUtf8Printable(m_fileName));
+            }
+            m_open = nullptr;
+        } else {
+            qCInfo(lcSound, "randomwalk: sound cue \"%s\" from %s", qUtf8Printable(m_fileName), qUtf8Printable(path));
+            m_open = effectFor(path);
         }
-        m_open = path.isEmpty() ? nullptr : effectFor(path);
     } else if (command == QLatin1String("Sound")) {
         // play() starts from the beginning; an effect still loading starts once it is ready.
         if (m_open) {
@@ -80,8 +135,9 @@ QSoundEffect* SoundMMControl::effectFor(const QString& path)
     }
 
     auto* effect = new QSoundEffect(this);
-    connect(effect, &QSoundEffect::statusChanged, this, [effect, path] {
-        if (effect->status() == QSoundEffect::Error)
+    connect(effect, &QSoundEffect::statusChanged, this, [this, effect, path] {
+        // Without an audio output every effect fails; that was said once already.
+        if (effect->status() == QSoundEffect::Error && !m_reportedNoOutput)
             qWarning("randomwalk: sound cue \"%s\" cannot be played (not a readable wave file, or no audio "
                      "output); it stays silent",
                      qUtf8Printable(path));

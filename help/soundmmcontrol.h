@@ -14,8 +14,9 @@ class QSoundEffect;
 namespace help {
 
 // Where a cue file named without a directory is looked for, in this order: the working
-// directory, the folder of the executable, the installed data folder. The last two let a
-// program started from elsewhere (a desktop menu) still find its cues.
+// directory, the folder of the executable (the build tree), the data folder of an install,
+// found from the executable's folder (bin/../share/randomwalk). The last two let a program
+// started from elsewhere (a desktop menu) still find its cues, wherever it was installed.
 QStringList cueSearchPath();
 
 // The first existing file of that name in the folders, as an absolute path; empty when none.
@@ -27,7 +28,11 @@ QString findCueFile(const QString& fileName, const QStringList& folders);
 //
 // Needs a running event loop (effects load and play asynchronously). Nothing here waits or
 // blocks: a missing or undecodable file, or no audio server, gives one warning on stderr and
-// silence, never a dialog.
+// silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
+// audio server are held back: the control's one line says it.
+//
+// The file each Open resolved is logged in the category "randomwalk.sound" at info level
+// (QT_LOGGING_RULES="randomwalk.sound.info=true").
 class SoundMMControl final : public QObject, public MMControl {
     Q_OBJECT
 

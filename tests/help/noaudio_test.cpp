@@ -1,0 +1,79 @@
+// The sound control where no audio server can be reached: one problem, one line on stderr,
+// whatever Qt Multimedia says itself.
+#include "help/mmcontrol.h"
+#include "help/soundmmcontrol.h"
+#include "tests/support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Before main(): the audio server is looked for once per process, at the first use.
+const bool kServerNowhere = qputenv("PULSE_SERVER", "unix:/nonexistent/pulse");
+
+// Every message that reaches the handler installed before the control.
+class MessageCollector {
+public:
+    MessageCollector()
+    {
+        s_current = this;
+        m_previous = qInstallMessageHandler(&MessageCollector::handle);
+    }
+    ~MessageCollector()
+    {
+        qInstallMessageHandler(m_previous);
+        s_current = nullptr;
+    }
+    QStringList messages;
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        if (s_current)
+            s_current->messages << message;
+    }
+    static inline MessageCollector* s_current = nullptr;
+    QtMessageHandler m_previous = nullptr;
+};
+
+TEST(NoAudioServer, BothCuesPressedTwiceGiveOneLine)
+{
+    ASSERT_TRUE(kServerNowhere);
+    MessageCollector collector;
+    {
+        help::SoundMMControl control;
+        for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav", "endpinpon.wav"})
+            help::PlayCue(control, QString::fromLatin1(cue));
+        // Effects load and fail asynchronously; give them the time to say so.
+        testsupport::waitUntil([] { return false; }, 1000);
+    }
+    ASSERT_EQ(collector.messages.size(), 1) << collector.messages.join('\n').toStdString();
+    EXPECT_TRUE(collector.messages.front().startsWith("randomwalk: no audio output")) << collector.messages.front().toStdString();
+}
+
+TEST(NoAudioServer, OtherProblemsStillHaveTheirLine)
+{
+    MessageCollector collector;
+    {
+        help::SoundMMControl control;
+        help::PlayCue(control, QStringLiteral("pinpon.wav"));
+        help::PlayCue(control, QStringLiteral("nosuchcue.wav"));
+        testsupport::waitUntil([] { return false; }, 300);
+    }
+    EXPECT_EQ(collector.messages.size(), 2) << collector.messages.join('\n').toStdString();
+    EXPECT_TRUE(collector.messages.filter("nosuchcue.wav").size() == 1) << collector.messages.join('\n').toStdString();
+}
+
+// The notices are held back only while a control exists.
+TEST(NoAudioServer, QtsNoticesPassAgainOnceTheControlIsGone)
+{
+    MessageCollector collector;
+    { help::SoundMMControl control; }
+    qWarning("No audio device detected");
+    EXPECT_EQ(collector.messages, QStringList{"No audio device detected"});
+}
+
+} // namespace
