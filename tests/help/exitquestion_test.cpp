@@ -1,5 +1,6 @@
 #include "help/exitquestion.h"
 #include "help/translation.h"
+#include "ui/keyboard.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -92,11 +93,20 @@ void PrintTo(const AnswerCase& row, std::ostream* out)
     *out << row.name;
 }
 
+// The program's Enter-presses-buttons rule is in force, as in the program; the box keeps its
+// own keys all the same.
 class ExitQuestionTest : public testing::TestWithParam<AnswerCase> {
 protected:
+    ui::EnterPressesButtons enterPressesButtons{*QCoreApplication::instance()};
     QWidget mainWindow;
     void SetUp() override { mainWindow.show(); }
 };
+
+// A key goes to the widget that has the focus in the box (its default button when it opens).
+void typeInto(QMessageBox& box, Qt::Key key)
+{
+    QTest::keyClick(box.focusWidget() ? box.focusWidget() : &box, key);
+}
 
 TEST_P(ExitQuestionTest, AsksOnTheMainWindowAndReturnsTheAnswer)
 {
@@ -120,10 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(AnswerCase{"Yes", [](QMessageBox& b) { b.button(QMessageBox::Yes)->click(); }, help::kAnswerYes},
                     AnswerCase{"No", [](QMessageBox& b) { b.button(QMessageBox::No)->click(); }, help::kAnswerNo},
                     // Yes is the default button: Enter answers Yes.
-                    AnswerCase{"EnterKey", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); },
+                    AnswerCase{"EnterKey", [](QMessageBox& b) { typeInto(b, Qt::Key_Return); }, help::kAnswerYes},
+                    AnswerCase{"KeypadEnterKey", [](QMessageBox& b) { typeInto(b, Qt::Key_Enter); },
                                help::kAnswerYes},
-                    AnswerCase{"EscapeKey", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); },
-                               help::kAnswerNo}),
+                    AnswerCase{"EscapeKey", [](QMessageBox& b) { typeInto(b, Qt::Key_Escape); }, help::kAnswerNo}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A desktop style that puts icons on dialog buttons, as some themes do.
