@@ -10,6 +10,7 @@ namespace {
 QPointer<FormWindow> s_mainForm;
 // The form whose Form_Activate ran last (or that became active while its own handler ran).
 QPointer<FormWindow> s_lastActivated;
+QPoint s_placementShift;
 
 } // namespace
 
@@ -20,7 +21,7 @@ FormWindow::FormWindow(const QString& caption, const TwipsRect& innerArea, QWidg
     const QRect inner = toPixels(innerArea);
     setFixedSize(inner.size());
     // setGeometry places the inner area; move() would place the frame instead.
-    setGeometry(inner);
+    setGeometry(inner.translated(s_placementShift));
 }
 
 FormWindow::~FormWindow() = default;
@@ -45,6 +46,11 @@ void FormWindow::Unload()
     FormWindow* main = s_mainForm.data();
     if (main && main != this)
         main->Show();
+}
+
+void FormWindow::setPlacementShift(QPoint shift)
+{
+    s_placementShift = shift;
 }
 
 void FormWindow::setMainForm(FormWindow* form)

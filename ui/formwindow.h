@@ -29,6 +29,10 @@ public:
     // Closes and destroys the window (deleteLater), then activates the main form.
     void Unload();
 
+    // Moves every form created afterwards by this many logical pixels from its layout place, so
+    // that the windows keep their places relative to each other (ui/placement.h).
+    static void setPlacementShift(QPoint shift);
+
     // The form that Unload() of any other form gives the activation back to.
     static void setMainForm(FormWindow* form);
     static FormWindow* mainForm();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMargins>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace ui {
+
+// Room kept above a window for a window manager's title bar, in device pixels: the frame is not
+// known before the window is first shown, and 32 covers the usual desktops at a scale of 1.
+inline constexpr int kTitleBarAllowance = 32;
+
+// How far all windows of the program move together so that the main window lies wholly inside
+// the available area of its screen, title bar allowance included (`frame`, in the same logical
+// pixels as the rectangles). Nothing when it already does; otherwise the least move that brings
+// it inside. A window wider or taller than the area keeps its top or left edge inside it.
+QPoint groupShift(const QRect& mainWindow, const QRect& available, const QMargins& frame = {});
+
+// The largest scale factor, in hundredths, at which a window of `size` (logical pixels at a
+// scale of 1) with `frame` around it (device pixels, not scaled) fits in `available` (device
+// pixels). Precondition: the sizes are not empty.
+double fitScale(const QSize& size, const QSize& available, const QMargins& frame = {});
+
+} // namespace ui
