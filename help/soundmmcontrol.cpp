@@ -1,56 +1,11 @@
 #include "help/soundmmcontrol.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QMediaDevices>
-#include <QLoggingCategory>
-#include <QSoundEffect>
-#include <QUrl>
+#include <QLibrary>
 
 namespace help {
-namespace {
-
-Q_LOGGING_CATEGORY(lcSound, "randomwalk.sound", QtWarningMsg)
-
-// Qt Multimedia's own words for an audio server it cannot reach: its PulseAudio service's
-// notices and QSoundEffect's. They repeat what the control's own line says.
-bool isAudioServerNotice(const QString& message)
-{
-    return message.startsWith(QLatin1String("PulseAudioService: ")) ||
-           message == QLatin1String("No audio device detected");
-}
-
-QtMessageHandler s_nextHandler = nullptr;
-int s_filterUsers = 0;
-
-void filterAudioServerNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (type == QtWarningMsg && isAudioServerNotice(message))
-        return;
-    s_nextHandler(type, context, message);
-}
-
-void acquireNoticeFilter()
-{
-    // Never null: without a handler of its own the program gets Qt's default one back.
-    if (s_filterUsers++ == 0)
-        s_nextHandler = qInstallMessageHandler(filterAudioServerNotices);
-}
-
-void releaseNoticeFilter()
-{
-    if (--s_filterUsers > 0)
-        return;
-    // A handler installed after ours stays in place; it still passes through ours, which then
-    // lets every message through to the one before it.
-    const QtMessageHandler current = qInstallMessageHandler(s_nextHandler);
-    if (current != filterAudioServerNotices)
-        qInstallMessageHandler(current);
-}
-
-} // namespace
 
 QStringList cueSearchPath()
 {
@@ -77,74 +32,62 @@ QString findCueFile(const QString& fileName, const QStringList& folders)
     return {};
 }
 
-SoundMMControl::SoundMMControl(QObject* parent) : QObject(parent)
+SoundMMControl::SoundMMControl(QObject* parent) : SoundMMControl(moduleSearchPath(), parent) {}
+
+SoundMMControl::SoundMMControl(const QStringList& moduleFolders, QObject* parent)
+    : QObject(parent), m_moduleFolders(moduleFolders)
 {
-    acquireNoticeFilter();
 }
 
-SoundMMControl::~SoundMMControl()
+SoundMMControl::~SoundMMControl() = default;
+
+QStringList SoundMMControl::moduleSearchPath()
 {
-    releaseNoticeFilter();
+    if (!QCoreApplication::instance())
+        return {};
+    const QDir executableFolder(QCoreApplication::applicationDirPath());
+    return {executableFolder.path(),
+            QDir::cleanPath(executableFolder.filePath(QStringLiteral(RANDOMWALK_SOUND_MODULE_FROM_BINDIR)))};
 }
 
 void SoundMMControl::setFileName(const QString& fileName)
 {
     m_fileName = fileName;
+    if (m_control)
+        m_control->setFileName(fileName);
 }
 
 void SoundMMControl::setCommand(const QString& command)
 {
-    if (command == QLatin1String("Stop")) {
-        if (m_playing)
-            m_playing->stop();
-        m_playing = nullptr;
-    } else if (command == QLatin1String("Close")) {
-        m_open = nullptr;
-    } else if (command == QLatin1String("Open")) {
-        // Looked up afresh at every Open: the working directory is the one of this moment.
-        const QString path = findCueFile(m_fileName, cueSearchPath());
-        if (path.isEmpty()) {
-            if (!m_reportedMissing.contains(m_fileName)) {
-                m_reportedMissing.insert(m_fileName);
-                qWarning("randomwalk: sound cue \"%s\" not found; it stays silent", qUtf8Printable(m_fileName));
-            }
-            m_open = nullptr;
-        } else {
-            qCInfo(lcSound, "randomwalk: sound cue \"%s\" from %s", qUtf8Printable(m_fileName), qUtf8Printable(path));
-            m_open = effectFor(path);
-        }
-    } else if (command == QLatin1String("Sound")) {
-        // play() starts from the beginning; an effect still loading starts once it is ready.
-        if (m_open) {
-            m_open->play();
-            m_playing = m_open;
-        }
-    } else {
-        qWarning("randomwalk: unknown multimedia command \"%s\" ignored", qUtf8Printable(command));
-    }
+    if (!m_control && command == QLatin1String("Open") && load())
+        m_control->setFileName(m_fileName);
+    if (m_control)
+        m_control->setCommand(command);
 }
 
-QSoundEffect* SoundMMControl::effectFor(const QString& path)
+bool SoundMMControl::load()
 {
-    if (const auto found = m_effects.find(path); found != m_effects.end())
-        return found->second;
-
-    if (!m_reportedNoOutput && QMediaDevices::defaultAudioOutput().isNull()) {
-        m_reportedNoOutput = true;
-        qWarning("randomwalk: no audio output (is an audio server running?); the sound cues stay silent");
+    if (m_triedToLoad)
+        return false;
+    m_triedToLoad = true;
+    using Factory = MMControl* (*)(QObject*);
+    QString problem = QStringLiteral("not found in %1").arg(m_moduleFolders.join(QStringLiteral(", ")));
+    for (const QString& folder : m_moduleFolders) {
+        const QString path = QDir(folder).filePath(QStringLiteral(RANDOMWALK_SOUND_MODULE));
+        if (!QFileInfo(path).isFile())
+            continue;
+        // Never unloaded: the control's code must stay while the control lives.
+        QLibrary module(path);
+        if (const auto factory = reinterpret_cast<Factory>(module.resolve("randomwalk_sound_control"))) {
+            m_control = factory(this);
+            return true;
+        }
+        problem = module.errorString();
+        break;
     }
-
-    auto* effect = new QSoundEffect(this);
-    connect(effect, &QSoundEffect::statusChanged, this, [this, effect, path] {
-        // Without an audio output every effect fails; that was said once already.
-        if (effect->status() == QSoundEffect::Error && !m_reportedNoOutput)
-            qWarning("randomwalk: sound cue \"%s\" cannot be played (not a readable wave file, or no audio "
-                     "output); it stays silent",
-                     qUtf8Printable(path));
-    });
-    effect->setSource(QUrl::fromLocalFile(path));
-    m_effects.emplace(path, effect);
-    return effect;
+    qWarning("randomwalk: the sound module (%s) %s; the sound cues stay silent", RANDOMWALK_SOUND_MODULE,
+             qUtf8Printable(problem));
+    return false;
 }
 
 } // namespace help

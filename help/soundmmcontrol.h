@@ -3,13 +3,8 @@
 #include "help/mmcontrol.h"
 
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <map>
-
-class QSoundEffect;
 
 namespace help {
 
@@ -23,38 +18,33 @@ QStringList cueSearchPath();
 // An absolute name is only checked for existence.
 QString findCueFile(const QString& fileName, const QStringList& folders);
 
-// The multimedia control on Qt Multimedia: one QSoundEffect per cue file, kept for the life of
-// the control so that a cue played again is not decoded again.
-//
-// Needs a running event loop (effects load and play asynchronously). Nothing here waits or
-// blocks: a missing or undecodable file, or no audio server, gives one warning on stderr and
-// silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
-// audio server are held back: the control's one line says it.
-//
-// The file each Open resolved is logged in the category "randomwalk.sound" at info level
-// (QT_LOGGING_RULES="randomwalk.sound.info=true").
+// The program's multimedia control. Qt Multimedia and the audio libraries it brings (a dozen,
+// some megabytes) are loaded only at the first cue, from the sound module: the program starts
+// and paints without them. Until the first Open nothing is open, so Stop and Close do nothing.
+// The module is looked for beside the executable (the build tree), then in the library folder
+// of an install, found from the executable's folder (bin/../lib/randomwalk/modules). Without
+// it the cues stay silent, after one line on stderr.
 class SoundMMControl final : public QObject, public MMControl {
     Q_OBJECT
 
 public:
     explicit SoundMMControl(QObject* parent = nullptr);
+    // Looks for the module in these folders only.
+    SoundMMControl(const QStringList& moduleFolders, QObject* parent = nullptr);
     ~SoundMMControl() override;
 
-    // "Stop" stops the effect that is playing, "Close" forgets the open one, "Open" looks up
-    // FileName and opens its effect, "Sound" plays the open effect from its beginning.
     void setCommand(const QString& command) override;
     void setFileName(const QString& fileName) override;
 
-private:
-    QSoundEffect* effectFor(const QString& path);
+    static QStringList moduleSearchPath();
 
+private:
+    bool load();
+
+    QStringList m_moduleFolders;
     QString m_fileName;
-    std::map<QString, QSoundEffect*> m_effects; // by absolute path; children of this object
-    QSoundEffect* m_open = nullptr;
-    QSoundEffect* m_playing = nullptr;
-    // Warned once per name, not at every press.
-    QSet<QString> m_reportedMissing;
-    bool m_reportedNoOutput = false;
+    MMControl* m_control = nullptr; // a child of this object, from the module
+    bool m_triedToLoad = false;
 };
 
 } // namespace help

@@ -233,4 +233,17 @@ TEST_F(SoundMMControlTest, FallsBackToTheCueBesideTheExecutableAndKeepsOneEffect
     EXPECT_FALSE(warnings.contains("not found")) << warnings.all().toStdString();
 }
 
+// Without the sound module the cues are silent after one line, and nothing else changes.
+TEST_F(SoundMMControlTest, WithoutTheSoundModuleOneLineAndSilence)
+{
+    help::SoundMMControl control(QStringList{work.path()});
+    for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav"})
+        help::PlayCue(control, cue);
+    runEventLoopFor(100);
+
+    EXPECT_EQ(warnings.all().count("sound module"), 1) << warnings.all().toStdString();
+    EXPECT_TRUE(control.findChildren<QSoundEffect*>().isEmpty());
+    EXPECT_EQ(visibleTopLevelWidgets(), 0);
+}
+
 } // namespace

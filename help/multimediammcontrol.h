@@ -1,0 +1,53 @@
+#pragma once
+
+#include "help/mmcontrol.h"
+
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <map>
+
+class QSoundEffect;
+
+namespace help {
+
+// The multimedia control on Qt Multimedia: one QSoundEffect per cue file, kept for the life of
+// the control so that a cue played again is not decoded again. It lives in the sound module
+// (randomwalk-sound), which SoundMMControl loads at the first cue.
+//
+// Needs a running event loop (effects load and play asynchronously). Nothing here waits or
+// blocks: a missing or undecodable file, or no audio server, gives one warning on stderr and
+// silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
+// audio server are held back: the control's one line says it.
+//
+// The file each Open resolved is logged in the category "randomwalk.sound" at info level
+// (QT_LOGGING_RULES="randomwalk.sound.info=true").
+class MultimediaMMControl final : public QObject, public MMControl {
+    Q_OBJECT
+
+public:
+    explicit MultimediaMMControl(QObject* parent = nullptr);
+    ~MultimediaMMControl() override;
+
+    // "Stop" stops the effect that is playing, "Close" forgets the open one, "Open" looks up
+    // FileName and opens its effect, "Sound" plays the open effect from its beginning.
+    void setCommand(const QString& command) override;
+    void setFileName(const QString& fileName) override;
+
+private:
+    QSoundEffect* effectFor(const QString& path);
+
+    QString m_fileName;
+    std::map<QString, QSoundEffect*> m_effects; // by absolute path; children of this object
+    QSoundEffect* m_open = nullptr;
+    QSoundEffect* m_playing = nullptr;
+    // Warned once per name, not at every press.
+    QSet<QString> m_reportedMissing;
+    bool m_reportedNoOutput = false;
+};
+
+} // namespace help
+
+// The module's one entry point: a new control, a child of parent. Resolved by SoundMMControl.
+extern "C" Q_DECL_EXPORT help::MMControl* randomwalk_sound_control(QObject* parent);
