@@ -1,9 +1,15 @@
 #include "ui/placement.h"
 
+#include "ui/formwindow.h"
+
+#include <QGuiApplication>
+#include <QScreen>
 #include <QtGlobal>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ui {
 
@@ -31,6 +37,44 @@ double fitScale(const QSize& size, const QSize& available, const QMargins& frame
     const double down = double(available.height() - frame.top() - frame.bottom()) / size.height();
     // Rounded down, so that the window still fits at the factor given.
     return std::max(0.01, std::floor(std::min(across, down) * 100.0) / 100.0);
+}
+
+namespace {
+
+QScreen* screenOf(const QRect& window)
+{
+    QScreen* screen = QGuiApplication::screenAt(window.center());
+    return screen ? screen : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+QByteArray fitScaleFactor(int& argc, char** argv, const QRect& mainWindow)
+{
+    qunsetenv("QT_SCALE_FACTOR");
+    // Qt takes its own options out of the arguments it is given; the program's application
+    // object must still see them, so this one gets a copy.
+    std::vector<char*> arguments(argv, argv + argc);
+    arguments.push_back(nullptr);
+    int count = argc;
+    const QGuiApplication probe(count, arguments.data());
+    const QScreen* screen = screenOf(mainWindow);
+    if (!screen)
+        return {};
+    // The platform's own ratio (a desktop at 200 %) stays; the factor goes on top of it.
+    const qreal platformRatio = screen->devicePixelRatio();
+    const QSize available = (QSizeF(screen->availableGeometry().size()) * platformRatio).toSize();
+    const double scale = fitScale(mainWindow.size(), available, QMargins(0, kTitleBarAllowance, 0, 0));
+    return QByteArray::number(scale / platformRatio, 'g', 6);
+}
+
+void placeFormsOnScreen(const QRect& mainWindow)
+{
+    const QScreen* screen = screenOf(mainWindow);
+    if (!screen)
+        return;
+    const int titleBar = qCeil(kTitleBarAllowance / screen->devicePixelRatio());
+    FormWindow::setPlacementShift(groupShift(mainWindow, screen->availableGeometry(), QMargins(0, titleBar, 0, 0)));
 }
 
 } // namespace ui

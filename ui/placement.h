@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QByteArray>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -21,5 +22,17 @@ QPoint groupShift(const QRect& mainWindow, const QRect& available, const QMargin
 // scale of 1) with `frame` around it (device pixels, not scaled) fits in `available` (device
 // pixels). Precondition: the sizes are not empty.
 double fitScale(const QSize& size, const QSize& available, const QMargins& frame = {});
+
+// For `--scale fit`: the QT_SCALE_FACTOR at which the main window (`mainWindow`, its place and
+// size in logical pixels at a scale of 1) with a title bar fits the available area of its
+// screen. Asks the screen through a short-lived QGuiApplication of its own, so call it before
+// the program's application object exists; ignores a QT_SCALE_FACTOR already set. Empty when
+// no screen can be asked (the caller's application object then says why).
+QByteArray fitScaleFactor(int& argc, char** argv, const QRect& mainWindow);
+
+// Moves every form created from now on as a group, as far as needed for the main window (its
+// place and size in logical pixels) to lie inside the available area of its screen. Needs the
+// application object.
+void placeFormsOnScreen(const QRect& mainWindow);
 
 } // namespace ui

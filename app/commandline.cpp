@@ -1,0 +1,71 @@
+#include "app/commandline.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace app {
+namespace {
+
+constexpr double kLeastScale = 0.5;
+constexpr double kGreatestScale = 8.0;
+
+bool isFactor(std::string_view text)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size() && value >= kLeastScale && value <= kGreatestScale;
+}
+
+} // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv)
+{
+    CommandLine line;
+    auto fail = [&line](std::string problem) {
+        line.action = CommandLine::Action::Error;
+        line.problem = std::move(problem);
+        return line;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h")
+            line.action = CommandLine::Action::Help;
+        else if (arg == "--version")
+            line.action = line.action == CommandLine::Action::Help ? line.action : CommandLine::Action::Version;
+        else if (arg == "--scale" || arg.starts_with("--scale=")) {
+            std::string_view value;
+            if (arg == "--scale") {
+                if (i + 1 >= argc)
+                    return fail("--scale needs a factor (0.5 to 8) or 'fit'");
+                value = argv[++i];
+            } else {
+                value = arg.substr(std::string_view("--scale=").size());
+            }
+            if (value != "fit" && !isFactor(value))
+                return fail("--scale takes a factor from 0.5 to 8 or 'fit', not '" + std::string(value) + "'");
+            line.scale = value;
+        }
+    }
+    return line;
+}
+
+std::string usageText()
+{
+    return "Usage: randomwalk [--scale FACTOR | --scale fit] [Qt options]\n"
+           "The drunkard's walk (酔っぱらいの足どり): a walker makes 30 random unit moves, 51 trials a run.\n"
+           "\n"
+           "  --scale FACTOR  draw every window FACTOR times as large, 0.5 to 8 (for a projector: 1.5, 2)\n"
+           "  --scale fit     the largest factor at which the main window fits the screen\n"
+           "  --help          print this text\n"
+           "  --version       print the version\n"
+           "\n"
+           "The windows keep their places relative to each other; when the main window would run off\n"
+           "the screen, they all move together until it fits.\n";
+}
+
+std::string versionText()
+{
+    return "randomwalk " RANDOMWALK_VERSION "\n";
+}
+
+} // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace app {
+
+// The program's own options; everything else is left to Qt (-platform, -display...).
+//   --scale FACTOR   every window FACTOR times as large (a projector), 0.5 to 8
+//   --scale fit      the largest factor at which the main window fits the screen
+//   --help, --version
+// Read before the application object exists, so that --help and --version need no display and
+// the factor can still be applied (QT_SCALE_FACTOR).
+struct CommandLine {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Run;
+    std::string scale;   // the factor as given, "fit", or empty for none
+    std::string problem; // for Action::Error: one line, without the program's name
+};
+
+CommandLine parseCommandLine(int argc, const char* const* argv);
+
+// What --help prints.
+std::string usageText();
+// What --version prints: "randomwalk VERSION".
+std::string versionText();
+
+} // namespace app
