@@ -1,27 +1,45 @@
 #!/usr/bin/env bash
 # Start-up time to first paint and peak memory of the program, next to a bare Qt window, each
-# started RUNS times on a private Xvfb server.   bench/startup/measure.sh BUILD_DIR [RUNS]
+# started RUNS times on a private Xvfb server. The programs take turns, so that a change in the
+# machine's load falls on all of them alike.
+#   bench/startup/measure.sh BUILD_DIR [RUNS] [NAME=PROGRAM...]
+# Extra NAME=PROGRAM pairs are measured beside them (another build of the program, say).
 set -euo pipefail
-build=$(realpath "${1:?usage: $0 BUILD_DIR [RUNS]}")
+build=$(realpath "${1:?usage: $0 BUILD_DIR [RUNS] [NAME=PROGRAM...]}")
 runs=${2:-10}
+shift $(($# < 2 ? $# : 2))
+programs=("randomwalk=$build/bin/randomwalk" "$@" "bare-window=$build/bin/barewindow")
+
 work=$(mktemp -d)
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 
 # A pixel in the left end of the title banner (Label70 at 2040, 0 twips; the inner area at 194, 99),
 # clear of its text.
-measure() {
-    local name=$1
-    shift
-    for _ in $(seq 1 "$runs"); do
-        (cd "$build/bin" && "$build/bin/firstpaint" 333 121 00ff00 -- "$@")
-    done | sort -t= -k2 -n | awk -v name="$name" '
-        { split($1, a, "="); split($2, b, "="); t[NR] = a[2]; m[NR] = b[2] }
-        END { printf "%-12s median first paint %6.1f ms (min %.1f, max %.1f), peak RSS %d KiB\n",
-                     name, t[int((NR + 1) / 2)], t[1], t[NR], m[int((NR + 1) / 2)] }'
+for _ in $(seq 1 "$runs"); do
+    for entry in "${programs[@]}"; do
+        name=${entry%%=*}
+        # Prints "first_paint_ms=... peak_rss_kib=...".
+        echo "$name $(cd "$build/bin" && "$build/bin/firstpaint" 333 121 00ff00 -- "${entry#*=}")"
+    done
+done >"$work/results"
+
+median() { # median COLUMN NAME: the median of one column of one program's runs
+    awk -v n="$2" -v c="$1" '$1 == n { split($c, kv, "="); print kv[2] }' "$work/results" | sort -n |
+        awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
-measure randomwalk "$build/bin/randomwalk"
-measure bare-window "$build/bin/barewindow"
+bare_ms=$(median 2 bare-window)
+bare_kib=$(median 3 bare-window)
+for entry in "${programs[@]}"; do
+    name=${entry%%=*}
+    ms=$(median 2 "$name")
+    kib=$(median 3 "$name")
+    awk -v n="$name" -v ms="$ms" -v kib="$kib" -v bms="$bare_ms" -v bkib="$bare_kib" -v r="$runs" 'BEGIN {
+        printf "%-12s median of %d: first paint %6.1f ms (%.2fx the bare window), peak RSS %6d KiB (%.2fx)\n",
+               n, r, ms, ms / bms, kib, kib / bkib }'
+done

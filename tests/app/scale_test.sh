@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Classroom projection on a 1920 x 1080 screen (a private Xvfb): with --scale 1.5, 2 and fit the
+# main window is drawn that many times as large and lies inside the screen (at 2 it is taller
+# than the screen: its top edge stays on it, below a title bar's room); the help window keeps its
+# place relative to the main window, scaled.
+# Usage: scale_test.sh PROGRAM. Exits 77 (a skip) without Xvfb or xdotool.
+set -u
+PROGRAM=$(realpath "${1:?usage: $0 PROGRAM}")
+SKIP=77
+SCREEN_W=1920
+SCREEN_H=1080
+TITLE_BAR=32 # ui::kTitleBarAllowance
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: '$tool' is not installed (Debian: xvfb, xdotool)"; exit $SKIP; }
+done
+
+WORK=$(mktemp -d /tmp/scaletest.XXXXXX)
+XVFB_PID=""
+PROGRAM_PID=""
+cleanup() {
+    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL: $*"
+    [ -s "$WORK/program.log" ] && { echo "--- program stderr"; cat "$WORK/program.log"; }
+    exit 1
+}
+
+Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -dpi 96 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
+XVFB_PID=$!
+for _ in $(seq 1 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.1
+done
+[ -s "$WORK/display" ] || fail "Xvfb gave no display"
+export DISPLAY=":$(head -n 1 "$WORK/display")" QT_QPA_PLATFORM=xcb
+unset WAYLAND_DISPLAY QT_SCALE_FACTOR
+
+# window_of TITLE_REGEX: the program's visible window of that title, waited for.
+window_of() {
+    local id
+    for _ in $(seq 1 200); do
+        id=$(xdotool search --pid "$PROGRAM_PID" --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
+        sleep 0.05
+    done
+    return 1
+}
+# geometry ID: sets X Y WIDTH HEIGHT in device pixels.
+geometry() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+}
+near() { # near A B: equal within a pixel of rounding
+    [ $(($1 - $2)) -ge -1 ] && [ $(($1 - $2)) -le 1 ]
+}
+scaled() { # scaled LOGICAL FACTOR
+    awk -v l="$1" -v f="$2" 'BEGIN { printf "%d", l * f + 0.5 }'
+}
+
+for option in 1.5 2 fit; do
+    "$PROGRAM" --scale "$option" >"$WORK/program.log" 2>&1 &
+    PROGRAM_PID=$!
+    MAIN=$(window_of '^ ランダムウォーク$') || fail "--scale $option: no main window"
+    geometry "$MAIN"
+    MX=$X MY=$Y MW=$WIDTH MH=$HEIGHT
+    if [ "$option" = fit ]; then
+        factor=$(awk -v w="$MW" 'BEGIN { printf "%.4f", w / 642 }')
+    else
+        factor=$option
+    fi
+    near "$MW" "$(scaled 642 "$factor")" && near "$MH" "$(scaled 623 "$factor")" ||
+        fail "--scale $option: main window ${MW}x$MH, not 642 x 623 times $factor"
+    [ "$MX" -ge 0 ] && [ $((MX + MW)) -le $SCREEN_W ] && [ "$MY" -ge $TITLE_BAR ] ||
+        fail "--scale $option: main window at $MX,$MY ${MW}x$MH leaves the ${SCREEN_W}x$SCREEN_H screen"
+    if [ $((MH + TITLE_BAR)) -le $SCREEN_H ]; then
+        [ $((MY + MH)) -le $SCREEN_H ] || fail "--scale $option: main window runs off the bottom ($MY + $MH)"
+    else
+        [ "$MY" -eq $TITLE_BAR ] || fail "--scale $option: a main window taller than the screen starts at $MY, not $TITLE_BAR"
+    fi
+    if [ "$option" = fit ]; then
+        # The largest factor: a hundredth more would not fit.
+        awk -v h="$MH" -v f="$factor" -v s=$SCREEN_H -v t=$TITLE_BAR 'BEGIN { exit !(623 * (f + 0.011) > s - t) }' ||
+            fail "--scale fit: factor $factor is not the largest that fits"
+    fi
+
+    # The help button (Command8, 528,0 57x25 logical) opens the help window, whose layout place is
+    # 38,50 logical from the main window's.
+    xdotool mousemove "$((MX + $(scaled 556 "$factor")))" "$((MY + $(scaled 12 "$factor")))" click 1
+    HELP=$(window_of 'ヘルプ') || fail "--scale $option: the help button opened no window"
+    geometry "$HELP"
+    near $((X - MX)) "$(scaled 38 "$factor")" && near $((Y - MY)) "$(scaled 50 "$factor")" ||
+        fail "--scale $option: help window at $((X - MX)),$((Y - MY)) from the main window, not 38,50 times $factor"
+    echo "ok   --scale $option: main window ${MW}x$MH at $MX,$MY, help window at $X,$Y"
+    kill "$PROGRAM_PID"
+    wait "$PROGRAM_PID" 2>/dev/null
+    PROGRAM_PID=""
+done
