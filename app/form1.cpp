@@ -12,7 +12,7 @@ namespace app {
 
 Form1::Form1(rw::RandomSource& random, help::MMControl& mmControl, help::ExitQuestion& exitQuestion,
              std::function<void()> end)
-    : ui::FormWindow(QStringLiteral(" ランダムウォーク"), ui::TwipsRect{2910, 1485, 9630, 9345}),
+    : ui::FormWindow(QStringLiteral(" ランダムウォーク"), kInnerArea),
       m_controls(*this),
       Timer1(100, [this] { Timer1_Timer(); }),
       Timer2(4000, [this] { Timer2_Timer(); }),

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/commandline.h"
 #include "app/displaycheck.h"
 #include "app/form1.h"
 #include "app/pixelart.h"
@@ -8,6 +9,8 @@
 #include "help/soundmmcontrol.h"
 #include "help/translation.h"
 #include "ui/fonts.h"
+#include "ui/keyboard.h"
+#include "ui/placement.h"
 
 #include <QApplication>
 
@@ -19,13 +22,37 @@ namespace app {
 
 int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
 {
+    // The program's own options first: --help and --version need no display, and the scale
+    // must be set before Qt starts.
+    const CommandLine commandLine = parseCommandLine(argc, argv);
+    switch (commandLine.action) {
+    case CommandLine::Action::Help:
+        std::fputs(usageText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Version:
+        std::fputs(versionText().c_str(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    case CommandLine::Action::Error:
+        std::fprintf(stderr, "randomwalk: %s (see randomwalk --help)\n", commandLine.problem.c_str());
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+
     // Without a display Qt would abort with a long message; say it in one line instead.
     if (const std::string problem = displayProblem(); !problem.empty()) {
         std::fprintf(stderr, "%s\n", problem.c_str());
         return 1;
     }
 
+    const QRect mainWindow = ui::toPixels(Form1::kInnerArea);
     std::optional<StartupMessageGuard> startupGuard(std::in_place);
+    if (commandLine.scale == "fit") {
+        if (const QByteArray factor = ui::fitScaleFactor(argc, argv, mainWindow); !factor.isEmpty())
+            qputenv("QT_SCALE_FACTOR", factor);
+    } else if (!commandLine.scale.empty()) {
+        qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(commandLine.scale));
+    }
     QApplication application(argc, argv);
     startupGuard.reset();
     QApplication::setApplicationName(QStringLiteral("randomwalk"));
@@ -33,6 +60,8 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
     ui::installFontSubstitutions(); // before the first widget
     help::installJapaneseQtTranslation(application);
     QApplication::setWindowIcon(windowIcon());
+    ui::EnterPressesButtons enterPressesButtons(application);
+    ui::placeFormsOnScreen(mainWindow);
 
     rw::ClockRandomSource random;
     help::SoundMMControl mmControl;

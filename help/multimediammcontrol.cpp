@@ -12,12 +12,13 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSound, "randomwalk.sound", QtWarningMsg)
 
-// Qt Multimedia's own words for an audio server it cannot reach: its PulseAudio service's
-// notices and QSoundEffect's. They repeat what the control's own line says.
-bool isAudioServerNotice(const QString& message)
+// Qt Multimedia's own words for what the control says in a line of its own: an audio server it
+// cannot reach (its PulseAudio service's notices and QSoundEffect's), a file it cannot decode.
+bool repeatsTheControlsOwnLine(const QString& message)
 {
     return message.startsWith(QLatin1String("PulseAudioService: ")) ||
-           message == QLatin1String("No audio device detected");
+           message == QLatin1String("No audio device detected") ||
+           message.startsWith(QLatin1String("QSoundEffect(qaudio): Error decoding source"));
 }
 
 QtMessageHandler s_nextHandler = nullptr;
@@ -25,7 +26,7 @@ int s_filterUsers = 0;
 
 void filterAudioServerNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (s_filterUsers > 0 && type == QtWarningMsg && isAudioServerNotice(message))
+    if (s_filterUsers > 0 && type == QtWarningMsg && repeatsTheControlsOwnLine(message))
         return;
     s_nextHandler(type, context, message);
 }
@@ -108,9 +109,8 @@ QSoundEffect* MultimediaMMControl::effectFor(const QString& path)
     }
 
     auto* effect = new QSoundEffect(this);
-    connect(effect, &QSoundEffect::statusChanged, this, [this, effect, path] {
-        // Without an audio output every effect fails; that was said once already.
-        if (effect->status() == QSoundEffect::Error && !m_reportedNoOutput)
+    connect(effect, &QSoundEffect::statusChanged, this, [effect, path] {
+        if (effect->status() == QSoundEffect::Error)
             qWarning("randomwalk: sound cue \"%s\" cannot be played (not a readable wave file, or no audio "
                      "output); it stays silent",
                      qUtf8Printable(path));

@@ -64,7 +64,8 @@ QByteArray fitScaleFactor(int& argc, char** argv, const QRect& mainWindow)
     // The platform's own ratio (a desktop at 200 %) stays; the factor goes on top of it.
     const qreal platformRatio = screen->devicePixelRatio();
     const QSize available = (QSizeF(screen->availableGeometry().size()) * platformRatio).toSize();
-    const double scale = fitScale(mainWindow.size(), available, QMargins(0, kTitleBarAllowance, 0, 0));
+    // A device pixel on each side for the rounding of the window's place and size.
+    const double scale = fitScale(mainWindow.size(), available, QMargins(1, kTitleBarAllowance + 1, 1, 1));
     return QByteArray::number(scale / platformRatio, 'g', 6);
 }
 
@@ -73,8 +74,14 @@ void placeFormsOnScreen(const QRect& mainWindow)
     const QScreen* screen = screenOf(mainWindow);
     if (!screen)
         return;
-    const int titleBar = qCeil(kTitleBarAllowance / screen->devicePixelRatio());
-    FormWindow::setPlacementShift(groupShift(mainWindow, screen->availableGeometry(), QMargins(0, titleBar, 0, 0)));
+    const qreal ratio = screen->devicePixelRatio();
+    const int titleBar = qCeil(kTitleBarAllowance / ratio);
+    QRect available = screen->availableGeometry();
+    // At a ratio like 1.5 a window's place and size are rounded to device pixels apart, and a
+    // window that ends on the area's last logical pixel can end a device pixel beyond it.
+    if (ratio != qFloor(ratio))
+        available.adjust(0, 0, -1, -1);
+    FormWindow::setPlacementShift(groupShift(mainWindow, available, QMargins(0, titleBar, 0, 0)));
 }
 
 } // namespace ui

@@ -40,11 +40,12 @@ done
 export DISPLAY=":$(head -n 1 "$WORK/display")" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR
 
-# window_of TITLE_REGEX: the program's visible window of that title, waited for.
-window_of() {
+# window_other_than [ID]: a visible window of the program other than ID, waited for. (xdotool's
+# title patterns do not match Japanese titles reliably.)
+window_other_than() {
     local id
     for _ in $(seq 1 200); do
-        id=$(xdotool search --pid "$PROGRAM_PID" --onlyvisible --name "$1" 2>/dev/null | head -n 1)
+        id=$(xdotool search --pid "$PROGRAM_PID" --onlyvisible --name . 2>/dev/null | grep -vx "${1:-none}" | head -n 1)
         [ -n "$id" ] && { echo "$id"; return 0; }
         kill -0 "$PROGRAM_PID" 2>/dev/null || return 1
         sleep 0.05
@@ -65,7 +66,7 @@ scaled() { # scaled LOGICAL FACTOR
 for option in 1.5 2 fit; do
     "$PROGRAM" --scale "$option" >"$WORK/program.log" 2>&1 &
     PROGRAM_PID=$!
-    MAIN=$(window_of '^ ランダムウォーク$') || fail "--scale $option: no main window"
+    MAIN=$(window_other_than) || fail "--scale $option: no main window"
     geometry "$MAIN"
     MX=$X MY=$Y MW=$WIDTH MH=$HEIGHT
     if [ "$option" = fit ]; then
@@ -83,15 +84,16 @@ for option in 1.5 2 fit; do
         [ "$MY" -eq $TITLE_BAR ] || fail "--scale $option: a main window taller than the screen starts at $MY, not $TITLE_BAR"
     fi
     if [ "$option" = fit ]; then
-        # The largest factor: a hundredth more would not fit.
-        awk -v h="$MH" -v f="$factor" -v s=$SCREEN_H -v t=$TITLE_BAR 'BEGIN { exit !(623 * (f + 0.011) > s - t) }' ||
+        # The largest factor: a hundredth more would not fit (a device pixel above and below is
+        # kept for rounding).
+        awk -v f="$factor" -v s=$SCREEN_H -v t=$TITLE_BAR 'BEGIN { exit !(623 * (f + 0.011) > s - t - 2) }' ||
             fail "--scale fit: factor $factor is not the largest that fits"
     fi
 
     # The help button (Command8, 528,0 57x25 logical) opens the help window, whose layout place is
     # 38,50 logical from the main window's.
     xdotool mousemove "$((MX + $(scaled 556 "$factor")))" "$((MY + $(scaled 12 "$factor")))" click 1
-    HELP=$(window_of 'ヘルプ') || fail "--scale $option: the help button opened no window"
+    HELP=$(window_other_than "$MAIN") || fail "--scale $option: the help button opened no window"
     geometry "$HELP"
     near $((X - MX)) "$(scaled 38 "$factor")" && near $((Y - MY)) "$(scaled 50 "$factor")" ||
         fail "--scale $option: help window at $((X - MX)),$((Y - MY)) from the main window, not 38,50 times $factor"

@@ -239,7 +239,6 @@ TEST_F(SoundMMControlTest, WithoutTheSoundModuleOneLineAndSilence)
     help::SoundMMControl control(QStringList{work.path()});
     for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav"})
         help::PlayCue(control, cue);
-    runEventLoopFor(100);
 
     EXPECT_EQ(warnings.all().count("sound module"), 1) << warnings.all().toStdString();
     EXPECT_TRUE(control.findChildren<QSoundEffect*>().isEmpty());

@@ -5,9 +5,12 @@
 #include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
+#include <QSoundEffect>
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -39,6 +42,15 @@ private:
     QtMessageHandler m_previous = nullptr;
 };
 
+// Whether no effect is still loading: what an effect has to say about its file it says by then,
+// and Qt's sample cache must not be loading when the process ends.
+bool effectsSettled(const QObject& control)
+{
+    const QList<QSoundEffect*> effects = control.findChildren<QSoundEffect*>();
+    return std::none_of(effects.begin(), effects.end(),
+                        [](const QSoundEffect* effect) { return effect->status() == QSoundEffect::Loading; });
+}
+
 TEST(NoAudioServer, BothCuesPressedTwiceGiveOneLine)
 {
     ASSERT_TRUE(kServerNowhere);
@@ -47,8 +59,7 @@ TEST(NoAudioServer, BothCuesPressedTwiceGiveOneLine)
         help::SoundMMControl control;
         for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav", "endpinpon.wav"})
             help::PlayCue(control, QString::fromLatin1(cue));
-        // Effects load and fail asynchronously; give them the time to say so.
-        testsupport::waitUntil([] { return false; }, 1000);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return effectsSettled(control); }, 5000));
     }
     ASSERT_EQ(collector.messages.size(), 1) << collector.messages.join('\n').toStdString();
     EXPECT_TRUE(collector.messages.front().startsWith("randomwalk: no audio output")) << collector.messages.front().toStdString();
@@ -61,7 +72,7 @@ TEST(NoAudioServer, OtherProblemsStillHaveTheirLine)
         help::SoundMMControl control;
         help::PlayCue(control, QStringLiteral("pinpon.wav"));
         help::PlayCue(control, QStringLiteral("nosuchcue.wav"));
-        testsupport::waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(testsupport::waitUntil([&] { return effectsSettled(control); }, 5000));
     }
     EXPECT_EQ(collector.messages.size(), 2) << collector.messages.join('\n').toStdString();
     EXPECT_TRUE(collector.messages.filter("nosuchcue.wav").size() == 1) << collector.messages.join('\n').toStdString();
