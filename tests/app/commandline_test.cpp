@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,12 @@ const CommandLineCase kCases[] = {
     {"Version", {"--version"}, Action::Version, "", ""},
     {"HelpBeatsVersion", {"--version", "--help"}, Action::Help, "", ""},
 };
+
+// Names the row in test output instead of dumping its bytes.
+void PrintTo(const CommandLineCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ParseCommandLine : public testing::TestWithParam<CommandLineCase> {};
 
