@@ -1,5 +1,7 @@
 #include "ui/controls.h"
 
+#include "ui/devicegrid.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -8,28 +10,33 @@
 
 namespace ui {
 
+namespace {
+
+// One logical pixel between the text and the border line.
+constexpr int kTextMargin = 1;
+
+} // namespace
+
 BorderedLabel::BorderedLabel(QWidget* parent, const TwipsRect& box, const QString& caption)
     : QLabel(caption, parent), m_borderColor(palette().color(QPalette::WindowText))
 {
     setGeometry(toPixels(box));
+    // A fixed size tells Qt that no text can change the label's geometry: setText then posts no
+    // layout request to the window and the text is only repainted.
+    setFixedSize(size());
+    // Captions are plain text; nothing needs to look for markup in every new text.
+    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignCenter);
     // A caption longer than its box continues on the next line, as the layouts expect.
     setWordWrap(true);
-    // Keep the text off the border line.
-    setContentsMargins(1, 1, 1, 1);
+    setContentsMargins(kTextMargin, kTextMargin, kTextMargin, kTextMargin);
     // The accessible name stays unset on purpose: a label's name is its current text.
 }
 
 void BorderedLabel::setBackColor(const QColor& color)
 {
-    if (!color.isValid()) {
-        setAutoFillBackground(false);
-        return;
-    }
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, color);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    m_backColor = color;
+    update();
 }
 
 void BorderedLabel::setTextColor(const QColor& color)
@@ -39,18 +46,34 @@ void BorderedLabel::setTextColor(const QColor& color)
     setPalette(pal);
 }
 
+void BorderedLabel::setVisibleWidth(int twips)
+{
+    Q_ASSERT(twips > 0 && twipsToPixels(twips) <= width());
+    const int hidden = width() - twipsToPixels(twips);
+    setContentsMargins(kTextMargin, kTextMargin, kTextMargin + hidden, kTextMargin);
+}
+
 void BorderedLabel::paintEvent(QPaintEvent* event)
 {
-    QLabel::paintEvent(event);
-    // Filled strips rather than a stroked rectangle: exactly one logical pixel at any ratio,
-    // so neighbours that overlap by one pixel share their border line.
     QPainter painter(this);
-    const int w = width();
-    const int h = height();
-    painter.fillRect(QRect(0, 0, w, 1), m_borderColor);
-    painter.fillRect(QRect(0, h - 1, w, 1), m_borderColor);
-    painter.fillRect(QRect(0, 0, 1, h), m_borderColor);
-    painter.fillRect(QRect(w - 1, 0, 1, h), m_borderColor);
+    const DeviceGrid grid = DeviceGrid::of(painter);
+    // The box from the first logical pixel's border line to the last one's, in device pixels.
+    const QRect box = grid.lineCover(0, 0, width() - 1, height() - 1);
+    if (m_backColor.isValid()) {
+        const DevicePixelPainting devicePixels(painter);
+        painter.fillRect(box, m_backColor);
+    }
+    painter.end();
+
+    QLabel::paintEvent(event);
+
+    painter.begin(this);
+    const DevicePixelPainting devicePixels(painter);
+    const int t = grid.lineWidth();
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), t), m_borderColor);
+    painter.fillRect(QRect(box.left(), box.bottom() - t + 1, box.width(), t), m_borderColor);
+    painter.fillRect(QRect(box.left(), box.top(), t, box.height()), m_borderColor);
+    painter.fillRect(QRect(box.right() - t + 1, box.top(), t, box.height()), m_borderColor);
 }
 
 LineControl::LineControl(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(parent)
@@ -69,7 +92,9 @@ void LineControl::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QColor color = palette().color(QPalette::WindowText);
     if (m_from.x() == m_to.x() || m_from.y() == m_to.y()) {
-        painter.fillRect(rect(), color);
+        const DeviceGrid grid = DeviceGrid::of(painter);
+        const DevicePixelPainting devicePixels(painter);
+        painter.fillRect(grid.lineCover(m_from.x(), m_from.y(), m_to.x(), m_to.y()), color);
         return;
     }
     // A slanted line keeps the empty corners of its box transparent.

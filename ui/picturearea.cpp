@@ -1,5 +1,7 @@
 #include "ui/picturearea.h"
 
+#include "ui/devicegrid.h"
+
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -113,23 +115,24 @@ void PictureArea::ensureImage()
     m_image = next;
 }
 
-void PictureArea::fillPixels(int x0, int y0, int x1, int y1, QRgb color)
+void PictureArea::fillCover(const QRect& device, QRgb color)
 {
-    if (x0 > x1)
-        std::swap(x0, x1);
-    if (y0 > y1)
-        std::swap(y0, y1);
-    const qreal dpr = m_image.devicePixelRatio();
-    const int left = std::max(0, toDevice(x0, dpr));
-    const int right = std::min(m_image.width(), toDevice(x1 + 1, dpr));
-    const int top = std::max(0, toDevice(y0, dpr));
-    const int bottom = std::min(m_image.height(), toDevice(y1 + 1, dpr));
-    if (left >= right)
-        return;
-    for (int row = top; row < bottom; ++row) {
+    const QRect clipped = device & m_image.rect();
+    for (int row = clipped.top(); row <= clipped.bottom(); ++row) {
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(row));
-        std::fill(line + left, line + right, color | 0xff000000u);
+        std::fill(line + clipped.left(), line + clipped.right() + 1, color | 0xff000000u);
     }
+}
+
+void PictureArea::drawLineCover(QPoint a, QPoint b, QRgb color)
+{
+    fillCover(DeviceGrid(m_image.devicePixelRatio()).lineCover(a.x(), a.y(), b.x(), b.y()), color);
+}
+
+void PictureArea::updateInner(QPoint a, QPoint b)
+{
+    const QRect logical = QRect(a, b).normalized();
+    update(logical.translated(innerRect().topLeft()) & childArea()->geometry());
 }
 
 void PictureArea::Line(QPointF from, QPointF to, const QColor& color)
@@ -139,7 +142,7 @@ void PictureArea::Line(QPointF from, QPointF to, const QColor& color)
     const QPoint b = toInnerPixel(to);
     const QRgb rgb = color.rgb();
     if (a.x() == b.x() || a.y() == b.y()) {
-        fillPixels(a.x(), a.y(), b.x(), b.y(), rgb);
+        drawLineCover(a, b, rgb);
     } else {
         // Bresenham: one pixel per step along the major axis, both ends included.
         const int dx = std::abs(b.x() - a.x());
@@ -149,7 +152,7 @@ void PictureArea::Line(QPointF from, QPointF to, const QColor& color)
         int err = dx + dy;
         QPoint p = a;
         for (;;) {
-            fillPixels(p.x(), p.y(), p.x(), p.y(), rgb);
+            drawLineCover(p, p, rgb);
             if (p == b)
                 break;
             const int e2 = 2 * err;
@@ -163,7 +166,7 @@ void PictureArea::Line(QPointF from, QPointF to, const QColor& color)
             }
         }
     }
-    update(childArea()->geometry());
+    updateInner(a, b);
 }
 
 void PictureArea::Box(QPointF corner1, QPointF corner2, const QColor& color, bool filled)
@@ -173,14 +176,14 @@ void PictureArea::Box(QPointF corner1, QPointF corner2, const QColor& color, boo
     const QPoint b = toInnerPixel(corner2);
     const QRgb rgb = color.rgb();
     if (filled) {
-        fillPixels(a.x(), a.y(), b.x(), b.y(), rgb);
+        drawLineCover(a, b, rgb);
     } else {
-        fillPixels(a.x(), a.y(), b.x(), a.y(), rgb);
-        fillPixels(a.x(), b.y(), b.x(), b.y(), rgb);
-        fillPixels(a.x(), a.y(), a.x(), b.y(), rgb);
-        fillPixels(b.x(), a.y(), b.x(), b.y(), rgb);
+        drawLineCover(a, QPoint(b.x(), a.y()), rgb);
+        drawLineCover(QPoint(a.x(), b.y()), b, rgb);
+        drawLineCover(a, QPoint(a.x(), b.y()), rgb);
+        drawLineCover(QPoint(b.x(), a.y()), b, rgb);
     }
-    update(childArea()->geometry());
+    updateInner(a, b);
 }
 
 void PictureArea::Print(const QString& text)
@@ -248,7 +251,9 @@ void PictureArea::drawText(const QString& text)
             line[col] = qRgb(out[0], out[1], out[2]);
         }
     }
-    update(childArea()->geometry());
+    update(QRect(0, topLeft.y() - lineHeight, m_image.deviceIndependentSize().toSize().width(), 3 * lineHeight)
+               .translated(innerRect().topLeft()) &
+           childArea()->geometry());
 }
 
 void PictureArea::Cls()
@@ -273,13 +278,29 @@ void PictureArea::moveChild(QWidget* child, double left, double top)
     child->move(toInnerPixel(QPointF(left, top)));
 }
 
-void PictureArea::paintEvent(QPaintEvent*)
+void PictureArea::paintEvent(QPaintEvent* event)
 {
     ensureImage();
     QPainter painter(this);
-    painter.drawImage(innerRect().topLeft(), m_image);
-    if (m_border == Border::FixedSingle)
-        drawBorder(painter);
+    const DeviceGrid grid = DeviceGrid::of(painter);
+    const QRect inner = innerRect();
+    const QRect innerDevice = grid.area(inner);
+    DevicePixelPainting devicePixels(painter);
+    // Only the exposed parts of the image: a sprite moving over it uncovers a few small rectangles.
+    // The image is copied one to one onto whole device pixels, starting at the inner area's first.
+    for (const QRect& exposed : event->region()) {
+        const QRect target = grid.area(exposed & inner) & innerDevice;
+        if (target.isEmpty())
+            continue;
+        const QRect source = target.translated(-innerDevice.topLeft()) & m_image.rect();
+        painter.drawImage(QRectF(source.translated(innerDevice.topLeft())), m_image, QRectF(source));
+        // At a fractional ratio the box's device width can exceed the image's by a pixel.
+        const QRegion beyond = QRegion(target) - QRegion(source.translated(innerDevice.topLeft()));
+        for (const QRect& rest : beyond)
+            painter.fillRect(rest, m_backColor);
+    }
+    if (m_border == Border::FixedSingle && !inner.contains(event->region().boundingRect()))
+        drawBorder(painter, grid);
 }
 
 void PictureArea::resizeEvent(QResizeEvent* event)
@@ -293,21 +314,35 @@ void PictureArea::resizeEvent(QResizeEvent* event)
     ensureImage();
 }
 
-void PictureArea::drawBorder(QPainter& painter) const
+void PictureArea::drawBorder(QPainter& painter, const DeviceGrid& grid) const
 {
-    // The classic sunken edge: outer ring dark above and left, light below and right; inner
-    // ring darkest above and left, a light grey below and right.
-    const int w = width();
-    const int h = height();
-    const QPalette& pal = palette();
-    painter.fillRect(QRect(0, 0, w - 1, 1), pal.color(QPalette::Dark));
-    painter.fillRect(QRect(0, 1, 1, h - 2), pal.color(QPalette::Dark));
-    painter.fillRect(QRect(0, h - 1, w, 1), pal.color(QPalette::Light));
-    painter.fillRect(QRect(w - 1, 0, 1, h - 1), pal.color(QPalette::Light));
-    painter.fillRect(QRect(1, 1, w - 3, 1), pal.color(QPalette::Shadow));
-    painter.fillRect(QRect(1, 2, 1, h - 4), pal.color(QPalette::Shadow));
-    painter.fillRect(QRect(1, h - 2, w - 2, 1), pal.color(QPalette::Midlight));
-    painter.fillRect(QRect(w - 2, 1, 1, h - 3), pal.color(QPalette::Midlight));
+    // The classic sunken edge: outer ring dark above and left, light below and right; inner ring
+    // darkest above and left, a light grey below and right. The outer ring is one line wide, the
+    // inner ring takes the rest of the border's two logical pixels; painted in device pixels.
+    const int t = grid.lineWidth();
+    const int x0 = grid.x(0);
+    const int x1 = x0 + t;
+    const int x2 = grid.x(kBorderWidth);
+    const int xr2 = grid.x(width() - kBorderWidth);
+    const int xr0 = grid.x(width());
+    const int xr1 = xr0 - t;
+    const int y0 = grid.y(0);
+    const int y1 = y0 + t;
+    const int y2 = grid.y(kBorderWidth);
+    const int yr2 = grid.y(height() - kBorderWidth);
+    const int yr0 = grid.y(height());
+    const int yr1 = yr0 - t;
+    auto fill = [&](int left, int top, int right, int bottom, QPalette::ColorRole role) {
+        painter.fillRect(QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), palette().color(role));
+    };
+    fill(x0, y0, xr1, y1, QPalette::Dark);
+    fill(x0, y1, x1, yr1, QPalette::Dark);
+    fill(x0, yr1, xr0, yr0, QPalette::Light);
+    fill(xr1, y0, xr0, yr1, QPalette::Light);
+    fill(x1, y1, xr2, y2, QPalette::Shadow);
+    fill(x1, y2, x2, yr2, QPalette::Shadow);
+    fill(x1, yr2, xr1, yr1, QPalette::Midlight);
+    fill(xr2, y1, xr1, yr2, QPalette::Midlight);
 }
 
 } // namespace ui

@@ -10,6 +10,10 @@
 class QPainter;
 
 namespace ui {
+class DeviceGrid;
+}
+
+namespace ui {
 
 // A drawable picture area with a persistent image (AutoRedraw) and a user scale.
 //
@@ -18,8 +22,10 @@ namespace ui {
 // the top-left corner of the inner area (inside the border), x to the right, y downwards;
 // without a user scale one unit is one twip.
 //
-// Lines and boxes are drawn without anti-aliasing, one logical pixel wide, with user points
-// rounded to whole logical pixels, so drawing a figure again over itself changes nothing.
+// Lines and boxes are drawn without anti-aliasing, with user points rounded to whole logical
+// pixels and each logical pixel drawn as a block of DeviceGrid::lineWidth() device pixels (the
+// whole logical pixel at whole ratios; the same width for every line at any ratio), so drawing a
+// figure again over itself changes nothing.
 // Text is anti-aliased but blended towards the foreground only (per channel max for a
 // foreground lighter than the back colour, min for a darker one), so printing the same
 // text twice also changes nothing.
@@ -28,7 +34,7 @@ namespace ui {
 // (floor(ux * innerWidth / scaleWidth + 0.5), floor(uy * innerHeight / scaleHeight + 0.5)).
 // A line covers every pixel from one end point to the other, both included; a box outline
 // covers the four edges between its corners, both corners included, so a box of zero height
-// is a horizontal line. Text: the top-left corner of its line box (the ascent lies below it)
+// is a horizontal line; a filled box covers the lines between its corners as well. Text: the top-left corner of its line box (the ascent lies below it)
 // sits on the mapped pixel of (CurrentX, CurrentY).
 //
 // Children (a sprite) are placed in an inner container covering the inner area, which clips
@@ -106,10 +112,14 @@ protected:
 private:
     static QWidget* containerFor(QWidget* parent);
     void ensureImage();
-    // Fills the inner-area pixels x0..x1, y0..y1 (both included), clipped at the image.
-    void fillPixels(int x0, int y0, int x1, int y1, QRgb color);
+    // Fills device pixels of the image, clipped at its edges.
+    void fillCover(const QRect& device, QRgb color);
+    // The inner-area pixels from a to b (both included) drawn as lines, snapped to device pixels.
+    void drawLineCover(QPoint a, QPoint b, QRgb color);
+    // Schedules a repaint of the inner-area pixels from a to b.
+    void updateInner(QPoint a, QPoint b);
     void drawText(const QString& text);
-    void drawBorder(QPainter& painter) const;
+    void drawBorder(QPainter& painter, const DeviceGrid& grid) const;
 
     Border m_border;
     QWidget* m_childArea = nullptr;

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -100,14 +103,16 @@ struct LineCase {
 
 class Lines : public Picture, public testing::WithParamInterface<LineCase> {};
 
-TEST_P(Lines, CoverBothEndPointsOnePixelWide)
+// Every logical pixel of a line is a square of whole device pixels: it starts on the device pixel
+// where the logical one starts (rounded) and is floor(ratio) device pixels wide (at least one).
+TEST_P(Lines, CoverBothEndPointsOneLineWidthWide)
 {
     const LineCase& c = GetParam();
     picture->Line(c.from, c.to, kWhite);
     EXPECT_EQ(testsupport::pixel(image(), c.first), kWhite);
     EXPECT_EQ(testsupport::pixel(image(), c.last), kWhite);
     EXPECT_EQ(allWhite(), c.pixels);
-    // Not anti-aliased and one logical pixel wide: every device pixel is either white or black.
+    // Not anti-aliased: every device pixel is either white or black.
     const qreal dpr = image().devicePixelRatio();
     int whiteDevicePixels = 0;
     for (int y = 0; y < image().height(); ++y)
@@ -116,7 +121,21 @@ TEST_P(Lines, CoverBothEndPointsOnePixelWide)
             ASSERT_TRUE(p == 0 || p == 0xffffff);
             whiteDevicePixels += p != 0;
         }
-    EXPECT_EQ(whiteDevicePixels, qRound(c.pixels * dpr * dpr));
+    const int width = std::max(1, int(std::floor(dpr)));
+    auto device = [&](int logical) { return int(std::floor(logical * dpr + 0.5)); };
+    // A straight line is one band from its first pixel's start to its last one's plus a line
+    // width, cut off at the image's edge; the pixels of a slanted one touch only at corners.
+    const QPoint a = picture->toInnerPixel(c.from);
+    const QPoint b = picture->toInnerPixel(c.to);
+    if (a.x() != b.x() && a.y() != b.y()) {
+        EXPECT_EQ(whiteDevicePixels, c.pixels * width * width);
+        return;
+    }
+    const bool horizontal = a.y() == b.y();
+    const int from = device(horizontal ? std::min(a.x(), b.x()) : std::min(a.y(), b.y()));
+    const int to = device(horizontal ? std::max(a.x(), b.x()) : std::max(a.y(), b.y())) + width;
+    const int edge = horizontal ? image().width() : image().height();
+    EXPECT_EQ(whiteDevicePixels, (std::min(to, edge) - std::max(from, 0)) * width);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -313,19 +332,59 @@ TEST_F(Picture, ChildrenAndDrawingStayInsideTheBorder)
     EXPECT_EQ(testsupport::pixel(shown, {29, 32}), kBlack);
     EXPECT_EQ(testsupport::pixel(shown, {200, 113}), kWhite);
     // Outer ring dark above and left, light below and right; inner ring darkest above and
-    // left, light grey below and right.
+    // left, light grey below and right. Read in device pixels: the outer ring is one line wide,
+    // the inner one takes the rest of the border's two logical pixels.
     const QPalette& pal = picture->palette();
-    auto border = [&](QPoint p) { return testsupport::pixel(shown, p).rgb(); };
-    for (int along : {3, 10, 113, 200}) {
-        EXPECT_EQ(border({along, 0}), pal.color(QPalette::Dark).rgb()) << along;
-        EXPECT_EQ(border({along, 1}), pal.color(QPalette::Shadow).rgb()) << along;
-        EXPECT_EQ(border({along, 224}), pal.color(QPalette::Light).rgb()) << along;
-        EXPECT_EQ(border({along, 223}), pal.color(QPalette::Midlight).rgb()) << along;
-        EXPECT_EQ(border({0, along}), pal.color(QPalette::Dark).rgb()) << along;
-        EXPECT_EQ(border({1, along}), pal.color(QPalette::Shadow).rgb()) << along;
-        EXPECT_EQ(border({264, along}), pal.color(QPalette::Light).rgb()) << along;
-        EXPECT_EQ(border({263, along}), pal.color(QPalette::Midlight).rgb()) << along;
+    const int t = std::max(1, int(std::floor(shown.devicePixelRatio())));
+    const int right = shown.width() - 1;
+    const int bottom = shown.height() - 1;
+    auto at = [&](int x, int y) { return shown.pixel(x, y); };
+    for (int logical : {3, 10, 113, 200}) {
+        SCOPED_TRACE(logical);
+        const int along = int(std::lround(logical * shown.devicePixelRatio()));
+        EXPECT_EQ(at(along, t - 1), pal.color(QPalette::Dark).rgb());
+        EXPECT_EQ(at(along, t), pal.color(QPalette::Shadow).rgb());
+        EXPECT_EQ(at(along, bottom - t + 1), pal.color(QPalette::Light).rgb());
+        EXPECT_EQ(at(along, bottom - t), pal.color(QPalette::Midlight).rgb());
+        EXPECT_EQ(at(t - 1, along), pal.color(QPalette::Dark).rgb());
+        EXPECT_EQ(at(t, along), pal.color(QPalette::Shadow).rgb());
+        EXPECT_EQ(at(right - t + 1, along), pal.color(QPalette::Light).rgb());
+        EXPECT_EQ(at(right - t, along), pal.color(QPalette::Midlight).rgb());
     }
+}
+
+// The charts' dotted grid: short dashes at every fifth unit of a 37-unit scale. However the rows
+// fall on the device pixels, every dash is one line width thick, and so is every column of it.
+TEST(PictureGrid, EveryDashIsOneLineWidthThick)
+{
+    QWidget host;
+    host.setGeometry(100, 100, 600, 500);
+    ui::PictureArea picture(&host, {120, 600, 7335, 5655});
+    picture.setBackColor(kWhite);
+    picture.setUserScale(21, 37);
+    for (int j = 5; j <= 30; j += 5)
+        for (int i = 2; i <= 18; ++i)
+            picture.Line({double(i), double(j)}, {i + 0.3, double(j)}, kBlack);
+
+    const QImage& image = picture.image();
+    const int t = std::max(1, int(std::floor(image.devicePixelRatio())));
+    int dashColumns = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        // Runs of black down this column.
+        int run = 0;
+        for (int y = 0; y <= image.height(); ++y) {
+            if (y < image.height() && (image.pixel(x, y) & 0xffffff) == 0) {
+                ++run;
+                continue;
+            }
+            if (run > 0) {
+                EXPECT_EQ(run, t) << "column " << x << ", a dash ending at row " << y - 1;
+                ++dashColumns;
+            }
+            run = 0;
+        }
+    }
+    EXPECT_GT(dashColumns, 6 * 17);
 }
 
 TEST_F(Picture, MoveChildAdoptsAShownWidgetCreatedOnThePicture)
