@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace help {
 
 // Printed exactly as they stand, leading ideographic spaces included. Each entry is printed as
@@ -47,7 +49,11 @@ Form4::Form4(QWidget* parent)
     Line1 = new ui::LineControl(this, 120, 360, 8400, 360);
     Line1->lower(); // under the button's bottom row of pixels, as in the other windows
     Picture1 = new ui::PictureArea(this, {120, 480, 8295, 6735});
-    Picture1->setFont(ui::layoutFont(11.25));
+    // The lines were written to fit the layouts' face, which is narrower than its substitutes:
+    // condense the face just enough that the widest line ends inside the picture.
+    std::array<QString, kHelpLineCount> lines;
+    std::transform(kHelpText.begin(), kHelpText.end(), lines.begin(), [](QStringView line) { return line.toString(); });
+    Picture1->setFont(ui::condensedToFit(ui::layoutFont(11.25), lines, Picture1->innerRect().width()));
     Picture1->setForeColor(Qt::black);
     Picture1->setBackColor(Qt::white);
 

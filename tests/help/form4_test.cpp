@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <ostream>
@@ -150,8 +151,8 @@ TEST_F(Form4Test, ShowsNoIcon)
 }
 
 // Each of the 26 text lines holds its own line of the text, indented by its ideographic spaces,
-// and a line too long for the picture is cut off at the right edge instead of wrapping.
-TEST_F(Form4Test, PrintsEachLineOnItsOwnTextLineCutOffAtTheRightEdge)
+// and never wraps.
+TEST_F(Form4Test, PrintsEachLineOnItsOwnTextLineWithoutWrapping)
 {
     const QFont font = form->Picture1->font();
     const double ascent = QFontMetricsF(font).ascent();
@@ -176,6 +177,32 @@ TEST_F(Form4Test, PrintsEachLineOnItsOwnTextLineCutOffAtTheRightEdge)
     }
     const QRect below(0, rowBand(kRows).top(), imageWidth(), imageHeight());
     EXPECT_TRUE(inkBounds(below).isEmpty()) << "nothing may be printed below the 26 lines";
+}
+
+// The lines were written for a narrower face: condensed just enough, each of them ends inside the
+// picture, and no ink touches its right edge.
+TEST_F(Form4Test, EveryLineEndsInsideThePicture)
+{
+    const QFont font = form->Picture1->font();
+    EXPECT_DOUBLE_EQ(font.pointSizeF(), 11.25);
+    const QFontMetricsF metrics(font, form->Picture1);
+    const int left = form->Picture1->toInnerPixel({0.0, 0.0}).x();
+    double widest = 0;
+    for (QStringView line : kExpectedText) {
+        const double advance = metrics.horizontalAdvance(line.toString());
+        EXPECT_LT(left + advance, imageWidth()) << line.toString().toStdString();
+        widest = std::max(widest, advance);
+    }
+    // Not condensed more than needed: one percent wider and the widest line no longer fits.
+    QFont wider = font;
+    wider.setStretch(font.stretch() + 1);
+    double widestWider = 0;
+    for (QStringView line : kExpectedText)
+        widestWider = std::max(widestWider, QFontMetricsF(wider, form->Picture1).horizontalAdvance(line.toString()));
+    EXPECT_GE(left + widestWider, imageWidth());
+
+    const QRect rightEdge(imageWidth() - 2, 0, 2, imageHeight());
+    EXPECT_TRUE(inkBounds(rightEdge).isEmpty()) << "text touches the right edge at row " << inkBounds(rightEdge).y();
 }
 
 TEST_F(Form4Test, EveryActivationClearsThePictureAndPrintsTheTextOnce)
