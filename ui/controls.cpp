@@ -2,10 +2,12 @@
 
 #include "ui/devicegrid.h"
 
+#include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace ui {
@@ -14,6 +16,9 @@ namespace {
 
 // One logical pixel between the text and the border line.
 constexpr int kTextMargin = 1;
+
+// Captions laid out and kept per label: more than a readout shows in a run (-15 to 45, 0 to 30).
+constexpr qsizetype kLayoutsKept = 64;
 
 } // namespace
 
@@ -51,29 +56,56 @@ void BorderedLabel::setVisibleWidth(int twips)
     Q_ASSERT(twips > 0 && twipsToPixels(twips) <= width());
     const int hidden = width() - twipsToPixels(twips);
     setContentsMargins(kTextMargin, kTextMargin, kTextMargin + hidden, kTextMargin);
+    m_layouts.clear();
 }
 
-void BorderedLabel::paintEvent(QPaintEvent* event)
+void BorderedLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        m_layouts.clear();
+}
+
+void BorderedLabel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const DeviceGrid grid = DeviceGrid::of(painter);
     // The box from the first logical pixel's border line to the last one's, in device pixels.
     const QRect box = grid.lineCover(0, 0, width() - 1, height() - 1);
-    if (m_backColor.isValid()) {
-        const DevicePixelPainting devicePixels(painter);
-        painter.fillRect(box, m_backColor);
-    }
-    painter.end();
-
-    QLabel::paintEvent(event);
-
-    painter.begin(this);
-    const DevicePixelPainting devicePixels(painter);
     const int t = grid.lineWidth();
-    painter.fillRect(QRect(box.left(), box.top(), box.width(), t), m_borderColor);
-    painter.fillRect(QRect(box.left(), box.bottom() - t + 1, box.width(), t), m_borderColor);
-    painter.fillRect(QRect(box.left(), box.top(), t, box.height()), m_borderColor);
-    painter.fillRect(QRect(box.right() - t + 1, box.top(), t, box.height()), m_borderColor);
+    {
+        const DevicePixelPainting devicePixels(painter);
+        if (m_backColor.isValid())
+            painter.fillRect(box, m_backColor);
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), t), m_borderColor);
+        painter.fillRect(QRect(box.left(), box.bottom() - t + 1, box.width(), t), m_borderColor);
+        painter.fillRect(QRect(box.left(), box.top(), t, box.height()), m_borderColor);
+        painter.fillRect(QRect(box.right() - t + 1, box.top(), t, box.height()), m_borderColor);
+    }
+    if (text().isEmpty())
+        return;
+
+    // Each caption is laid out once, not at every paint: a readout changes ten times a second
+    // during a run, among a few dozen values. Wrapped at word boundaries and centred as QLabel
+    // centres it.
+    const QRect area = contentsRect();
+    auto found = m_layouts.constFind(text());
+    if (found == m_layouts.constEnd()) {
+        if (m_layouts.size() >= kLayoutsKept)
+            m_layouts.clear();
+        QStaticText layout(text());
+        layout.setTextFormat(Qt::PlainText);
+        layout.setTextWidth(area.width());
+        QTextOption option(Qt::AlignHCenter);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.prepare(QTransform(), font());
+        found = m_layouts.insert(text(), layout);
+    }
+    const qreal textHeight = std::ceil(found->size().height());
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawStaticText(QPointF(area.left(), area.top() + (area.height() - textHeight) / 2), *found);
 }
 
 LineControl::LineControl(QWidget* parent, int x1, int y1, int x2, int y2) : QWidget(parent)

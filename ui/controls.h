@@ -3,9 +3,11 @@
 #include "ui/twips.h"
 
 #include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStaticText>
 #include <QWidget>
 
 namespace ui {
@@ -32,11 +34,14 @@ public:
     void setVisibleWidth(int twips);
 
 protected:
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QColor m_borderColor;
     QColor m_backColor;
+    // Captions laid out for painting, by text; emptied when the font or the text's width changes.
+    QHash<QString, QStaticText> m_layouts;
 };
 
 // A one-pixel line (DeviceGrid::lineWidth() device pixels) between two points of the parent
