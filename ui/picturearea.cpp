@@ -275,7 +275,11 @@ void PictureArea::moveChild(QWidget* child, double left, double top)
         if (!hiddenOnPurpose && m_childArea->isVisible())
             child->show();
     }
-    child->move(toInnerPixel(QPointF(left, top)));
+    // QWidget::move marks the stacking of every widget up to the window for recomputation even
+    // when the place stays; in linear mode every other stagger leaves the sprite where it is.
+    const QPoint place = toInnerPixel(QPointF(left, top));
+    if (child->pos() != place)
+        child->move(place);
 }
 
 void PictureArea::paintEvent(QPaintEvent* event)
