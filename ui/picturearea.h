@@ -18,7 +18,8 @@ namespace ui {
 // A drawable picture area with a persistent image (AutoRedraw) and a user scale.
 //
 // The image has the screen's device pixel ratio; paintEvent paints only the image (and the
-// border). Every drawing operation writes into it. Coordinates are user units: the origin at
+// border), and of the image only the exposed part, copied one to one onto whole device pixels.
+// Every drawing operation writes into it and repaints only the pixels it drew. Coordinates are user units: the origin at
 // the top-left corner of the inner area (inside the border), x to the right, y downwards;
 // without a user scale one unit is one twip.
 //
@@ -34,8 +35,9 @@ namespace ui {
 // (floor(ux * innerWidth / scaleWidth + 0.5), floor(uy * innerHeight / scaleHeight + 0.5)).
 // A line covers every pixel from one end point to the other, both included; a box outline
 // covers the four edges between its corners, both corners included, so a box of zero height
-// is a horizontal line; a filled box covers the lines between its corners as well. Text: the top-left corner of its line box (the ascent lies below it)
-// sits on the mapped pixel of (CurrentX, CurrentY).
+// is a horizontal line; a filled box covers the lines between its corners as well. Text: the
+// top-left corner of its line box (the ascent lies below it) sits on the mapped pixel of
+// (CurrentX, CurrentY).
 //
 // Children (a sprite) are placed in an inner container covering the inner area, which clips
 // them at the inner edge, so they never paint over the border. A PictureArea created
