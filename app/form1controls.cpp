@@ -123,7 +123,7 @@ void Form1Controls::buildFixedControls(QWidget& window)
 }
 
 // Row by row, left to right: a cell's right neighbour lies on top of it, so a wide kr cell keeps
-// only its own column visible and every other cell shows its whole box.
+// only its own column visible, and shows its text there, and every other cell shows its whole box.
 void Form1Controls::buildResultTable(QWidget& window)
 {
     using namespace layout;
@@ -153,6 +153,8 @@ void Form1Controls::buildResultTable(QWidget& window)
                 }
 
                 auto* cell = new ui::BorderedLabel(&window, box);
+                if (wide)
+                    cell->setVisibleWidth(kWideCellVisibleWidth);
                 cell->setFont(cellFont());
                 cell->setBackColor(QColor(255, 255, 255));
                 cell->setAccessibleName(QStringLiteral("%1 %2回目").arg(QString::fromUtf8(kCellSpeech[row])).arg(trial));

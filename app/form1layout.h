@@ -51,6 +51,9 @@ inline constexpr int kBlockTrials = 17;
 inline constexpr int kRows = 4; // trial numbers, xz, yz, kr
 inline constexpr int kCellWidth = 495;
 inline constexpr int kWideCellWidth = 615; // reaches 120 twips into the cell to its right
+// What stays visible of a wide cell under its right neighbour, its text centred there: the usual
+// cell's width, up to and with the neighbour's left border.
+inline constexpr int kWideCellVisibleWidth = kCellWidth;
 inline constexpr int kCellHeight = 375;
 inline constexpr int kHeadingLeft = 120;
 inline constexpr int kHeadingWidth = 1215;
