@@ -10,10 +10,12 @@ SpritePicture::SpritePicture(QWidget* parent, const ui::TwipsRect& box, QImage b
     m_bitmap.setDevicePixelRatio(1.0);
 }
 
-void SpritePicture::paintEvent(QPaintEvent* event)
+// One painter for the whole sprite: it is repainted at every stagger. The bitmap covers the box;
+// the back colour shows only where a fractional scale leaves a device pixel beside it.
+void SpritePicture::paintEvent(QPaintEvent*)
 {
-    ui::PictureArea::paintEvent(event);
     QPainter painter(this);
+    painter.fillRect(rect(), backColor());
     // No SmoothPixmapTransform: at a device pixel ratio above 1 each bitmap pixel becomes a block.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(QPoint(0, 0), m_bitmap);
