@@ -17,7 +17,6 @@ for loc in ja_JP.UTF-8 en_US.UTF-8; do
     fi
 done
 
-HELP="7920 0 855 375"
 # The help window's picture, in screen pixels: the help window's inner area lies at 3480, 2235
 # twips, its picture at 120, 480 within it.
 HELP_PICTURE="$((232 + 8)) $((149 + 32)) 553 449"
@@ -31,6 +30,9 @@ window_shown() {
     done
     fail "the window \"$1\" did not appear"
 }
+
+# shot NAME: the whole screen into $WORK/NAME.png.
+shot() { import -window root "$WORK/$1.png"; }
 
 # ink_in NAME X Y W H: the darkest grey level in a screen rectangle of a screenshot.
 ink_in() {
@@ -50,8 +52,16 @@ stable_shot() {
     fail "the screen did not settle for $1"
 }
 
+# The program on its own: no accessibility bus, nothing but the display and the locale.
+start_app() {
+    (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb exec "$PROGRAM" >"$WORK/app.log" 2>&1) &
+    APP_PID=$!
+    window_shown 'ランダムウォーク'
+    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
+}
+
 stop_program() {
-    kill "$APP_PID" 2>/dev/null || true
+    stop "$APP_PID"
     wait "$APP_PID" 2>/dev/null || true
     APP_PID=""
 }
@@ -59,12 +69,15 @@ stop_program() {
 font_lines() { grep -ci 'font' "$1" || true; }
 
 start_x
+# A runtime folder of our own, so that Qt has nothing to say about it.
+mkdir -m 700 "$WORK/run"
+export XDG_RUNTIME_DIR="$WORK/run"
 # The pointer out of the way, so that no button shows a hover.
 xdotool mousemove 1279 1023
 
 for loc in C.UTF-8 en_US.UTF-8 ja_JP.UTF-8; do
     export LANG=$loc LC_ALL=$loc
-    start_program
+    start_app
     stable_shot "main-$loc"
     click_twips $HELP
     xdotool mousemove 1279 1023
@@ -109,7 +122,7 @@ for fonts in "$latin_dir" ""; do
         echo "<cachedir>$WORK/fc-cache</cachedir></fontconfig>"
     } >"$WORK/fonts.conf"
     export FONTCONFIG_FILE="$WORK/fonts.conf" LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8
-    start_program
+    start_app
     stop_program
     said=$(grep -ci 'japanese' "$WORK/app.log" || true)
     [ "$said" = 1 ] || fail "with fonts \"${fonts:-none}\" the missing Japanese face was reported $said times: $(cat "$WORK/app.log")"
