@@ -124,20 +124,9 @@ void Form1Controls::buildFixedControls(QWidget& window)
 
 // Row by row, left to right: a cell's right neighbour lies on top of it, so a wide kr cell keeps
 // only its own column visible, and shows its text there, and every other cell shows its whole box.
-void Form1Controls::buildResultTable(QWidget& form)
+void Form1Controls::buildResultTable(QWidget& window)
 {
     using namespace layout;
-    // The table's 204 labels go into a container of their own: every stagger repaints a few
-    // readouts and moves the sprite, and Qt then walks the window's children (to find what lies
-    // over the sprite and what is opaque); one container is quicker to walk past than 204 labels.
-    // It starts at the window's corner, so that the cells keep their places in the window's
-    // coordinates, and lets the clicks through to the buttons it spans.
-    auto* table = new QWidget(&form);
-    table->setObjectName(QStringLiteral("resultTable"));
-    table->setAttribute(Qt::WA_TransparentForMouseEvents);
-    table->setGeometry(0, 0, ui::twipsToPixels(cellLeft(kBlockTrials - 1) + kWideCellWidth),
-                       ui::twipsToPixels(rowTop(kBlocks - 1, kRows - 1) + kCellHeight));
-    QWidget& window = *table;
     for (int block = 0; block < kBlocks; ++block) {
         for (int row = 0; row < kRows; ++row) {
             const int top = rowTop(block, row);
