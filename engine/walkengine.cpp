@@ -120,6 +120,7 @@ void WalkEngine::RecordTrial()
     m_display.ShowAverage(OneDecimalText(average));
 
     const Mode mode = m_display.SelectedMode();
+    ++m_recordedTrials;
     if (mode == Mode::Planar)
         w.kyori = static_cast<float>(record.distance);
     if (const int k = CounterOf(mode, w.x, record.distance); k >= 0)
@@ -129,6 +130,7 @@ void WalkEngine::RecordTrial()
 void WalkEngine::ClearCounters()
 {
     m_dosu.fill(0.0f);
+    m_recordedTrials = 0;
 }
 
 void WalkEngine::ResetExperiment()

@@ -42,11 +42,16 @@ public:
     // Read-only view of dosu(0)..dosu(30) for the graph windows.
     std::span<const float, kCounterCount> dosu() const { return m_dosu; }
 
+    // Trials recorded since the counters were last cleared, those that no counter counts
+    // included: the number of trials the counters stand for.
+    int RecordedTrials() const { return m_recordedTrials; }
+
 private:
     WalkDisplay& m_display;
     RandomSource& m_random;
     WalkState m_state;
     Counters m_dosu{};
+    int m_recordedTrials = 0;
     bool m_trialUnderWay = false;
 };
 

@@ -352,6 +352,30 @@ TEST_F(WalkEngineTest, LinearModeCountsByFinalXAndKeepsKyori)
     EXPECT_EQ(b.window.cell(TableRow::yz, 1), "0");
 }
 
+// The charts hold the counters against what theory expects of this many trials, so a trial that
+// no counter counts must count here all the same, and every clearing of the counters clears this.
+TEST_F(WalkEngineTest, RecordedTrialsCountEveryRecordUntilTheCountersAreCleared)
+{
+    b.window.mode = Mode::Linear;
+    EXPECT_EQ(b.engine.RecordedTrials(), 0);
+    int16_t ct = 0;
+    for (const int shownX : {0, 16, -16, 3}) {
+        placeWalker(shownX, 0, ++ct);
+        b.engine.RecordTrial();
+    }
+    EXPECT_EQ(counterSum(), 2.0f);
+    EXPECT_EQ(b.engine.RecordedTrials(), 4);
+
+    b.engine.ResetExperiment();
+    EXPECT_EQ(b.engine.RecordedTrials(), 0);
+
+    placeWalker(1, 0, 1);
+    b.engine.RecordTrial();
+    ASSERT_EQ(b.engine.RecordedTrials(), 1);
+    b.engine.LoadStartValues();
+    EXPECT_EQ(b.engine.RecordedTrials(), 0);
+}
+
 // A whole trial, written as its 30 directions, with the column and the counter it must produce.
 struct WalkCase {
     const char* name;
