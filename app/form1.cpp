@@ -14,15 +14,16 @@ Form1::Form1(rw::RandomSource& random, help::MMControl& mmControl, help::ExitQue
              std::function<void()> end)
     : ui::FormWindow(QStringLiteral(" ランダムウォーク"), kInnerArea),
       m_controls(*this),
+      m_results(*this, m_controls),
       Timer1(100, [this] { Timer1_Timer(); }),
       Timer2(4000, [this] { Timer2_Timer(); }),
       MMControl1(mmControl),
       m_exitQuestion(exitQuestion),
       m_end(std::move(end)),
-      m_form2([this] { return new graphs::Form2(m_engine.dosu()); }),
-      m_form3([this] { return new graphs::Form3(m_engine.dosu()); }),
+      m_form2([this] { return new graphs::Form2(m_engine.dosu(), [this] { return m_engine.RecordedTrials(); }); }),
+      m_form3([this] { return new graphs::Form3(m_engine.dosu(), [this] { return m_engine.RecordedTrials(); }); }),
       m_form4([] { return new help::Form4(); }),
-      m_adapter(m_controls, Timer1, Timer2, m_form2, m_form3),
+      m_adapter(m_controls, Timer1, Timer2, m_form2, m_form3, [this] { m_results.refresh(); }),
       m_engine(m_adapter, random),
       m_runControl(m_engine, m_adapter, m_adapter)
 {

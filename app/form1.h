@@ -2,6 +2,7 @@
 
 #include "app/form1adapter.h"
 #include "app/form1controls.h"
+#include "app/resultexport.h"
 #include "engine/runcontrol.h"
 #include "engine/walkengine.h"
 #include "graphs/form2.h"
@@ -62,6 +63,8 @@ private:
     void Timer2_Timer();
 
     Form1Controls m_controls;
+    // The context menu that copies and saves the result table.
+    ResultMenu m_results;
     ui::FormTimer Timer1;
     ui::FormTimer Timer2;
     help::MMControl& MMControl1;

@@ -22,8 +22,10 @@ QString fromView(std::string_view text)
 } // namespace
 
 Form1Adapter::Form1Adapter(const Form1Controls& controls, ui::FormTimer& timer1, ui::FormTimer& timer2,
-                           ui::DefaultInstance<graphs::Form2>& form2, ui::DefaultInstance<graphs::Form3>& form3)
-    : m_controls(controls), m_timer1(timer1), m_timer2(timer2), m_form2(form2), m_form3(form3)
+                           ui::DefaultInstance<graphs::Form2>& form2, ui::DefaultInstance<graphs::Form3>& form3,
+                           std::function<void()> distancesChanged)
+    : m_controls(controls), m_timer1(timer1), m_timer2(timer2), m_form2(form2), m_form3(form3),
+      m_distancesChanged(std::move(distancesChanged))
 {
 }
 
@@ -63,6 +65,8 @@ void Form1Adapter::SetTableCell(rw::TableRow row, int column, std::string_view t
     cell->setText(fromView(text));
     // Screen readers say the cell's name ("ｘ座標 7回目") and then this.
     cell->setAccessibleDescription(cell->text());
+    if (row == rw::TableRow::kr)
+        m_distancesChanged();
 }
 
 void Form1Adapter::ShowAverage(std::string_view text)

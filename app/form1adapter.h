@@ -4,6 +4,8 @@
 #include "engine/walkdisplay.h"
 #include "ui/defaultinstance.h"
 
+#include <functional>
+
 namespace graphs { class Form2; class Form3; }
 namespace ui { class FormTimer; }
 
@@ -17,8 +19,10 @@ class Form1Controls;
 // Everything it works on belongs to Form1 and outlives it.
 class Form1Adapter final : public rw::WalkDisplay, public rw::RunPanel {
 public:
+    // distancesChanged: runs after each change of a distance cell.
     Form1Adapter(const Form1Controls& controls, ui::FormTimer& timer1, ui::FormTimer& timer2,
-                 ui::DefaultInstance<graphs::Form2>& form2, ui::DefaultInstance<graphs::Form3>& form3);
+                 ui::DefaultInstance<graphs::Form2>& form2, ui::DefaultInstance<graphs::Form3>& form3,
+                 std::function<void()> distancesChanged);
 
     // WalkDisplay
     void MoveSprite(float left, int16_t top) override;
@@ -42,6 +46,7 @@ private:
     ui::FormTimer& m_timer2;
     ui::DefaultInstance<graphs::Form2>& m_form2;
     ui::DefaultInstance<graphs::Form3>& m_form3;
+    std::function<void()> m_distancesChanged;
 };
 
 } // namespace app

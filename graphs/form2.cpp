@@ -22,10 +22,16 @@ constexpr std::array<ChartText, 7> kCoordinateNumbers{{
     {6, "-12"}, {10.3, "-8"}, {14.3, "-4"}, {18.3, "0"}, {22.3, "4"}, {26.3, "8"}, {30, "12"},
 }};
 
+// The theory label stands under the axis note, above the dashed line of 30 and right of the y-axis
+// numbers.
+constexpr double kTheoryLabelTop = 2.7;
+
 } // namespace
 
-Form2::Form2(std::span<const float, rw::kCounterCount> dosu, QWidget* parent)
-    : GraphWindow(QStringLiteral("ｘ座標の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6465}, dosu, 37, parent)
+Form2::Form2(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials,
+             QWidget* parent)
+    : GraphWindow(QStringLiteral("ｘ座標の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6465}, dosu,
+                  std::move(recordedTrials), 37, Theory{rw::Mode::Linear, rw::kCounterCount, kTheoryLabelTop}, parent)
 {
     // The picture area comes first, so it holds the focus when the window opens.
     setTabOrder(Picture1, Command1);
@@ -61,6 +67,7 @@ void Form2::Form_Activate()
         const float top = 35.0f - m_dosu[i];
         p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, ui::QBColor(9), true);
     }
+    chartDrawn();
 }
 
 } // namespace graphs

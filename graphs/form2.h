@@ -9,7 +9,7 @@ class Form2 : public GraphWindow {
     Q_OBJECT
 
 public:
-    explicit Form2(std::span<const float, rw::kCounterCount> dosu, QWidget* parent = nullptr);
+    Form2(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials, QWidget* parent = nullptr);
 
 protected:
     void Form_Activate() override;

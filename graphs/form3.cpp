@@ -27,10 +27,15 @@ constexpr std::array<ChartText, 8> kDistanceNumbers{{
 
 constexpr int16_t kShownClasses = 15; // dosu(0)..dosu(14); distances of 15 * sqrt(2) and more are not counted
 
+// The theory label stands above the two notes, right of the y axis.
+constexpr double kTheoryLabelTop = 0.4;
+
 } // namespace
 
-Form3::Form3(std::span<const float, rw::kCounterCount> dosu, QWidget* parent)
-    : GraphWindow(QStringLiteral("原点からの距離の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6435}, dosu, 21, parent)
+Form3::Form3(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials,
+             QWidget* parent)
+    : GraphWindow(QStringLiteral("原点からの距離の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6435}, dosu,
+                  std::move(recordedTrials), 21, Theory{rw::Mode::Planar, kShownClasses, kTheoryLabelTop}, parent)
 {
     Command1->setFont(ui::layoutFont(9.75));
     // The close button comes first, so it holds the focus when the window opens.
@@ -63,6 +68,7 @@ void Form3::Form_Activate()
         const float top = 35.0f - m_dosu[i];
         p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, ui::QBColor(9), true);
     }
+    chartDrawn();
 }
 
 } // namespace graphs

@@ -9,7 +9,7 @@ class Form3 : public GraphWindow {
     Q_OBJECT
 
 public:
-    explicit Form3(std::span<const float, rw::kCounterCount> dosu, QWidget* parent = nullptr);
+    Form3(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials, QWidget* parent = nullptr);
 
 protected:
     void Form_Activate() override;

@@ -349,4 +349,16 @@ void PictureArea::drawBorder(QPainter& painter, const DeviceGrid& grid) const
     fill(xr2, y1, xr1, yr2, QPalette::Midlight);
 }
 
+void PictureArea::drawOnLayer(QImage& layer, const std::function<void()>& draw)
+{
+    Q_ASSERT(layer.size() == m_image.size() && layer.devicePixelRatio() == m_image.devicePixelRatio());
+    const double currentX = m_currentX;
+    const double currentY = m_currentY;
+    std::swap(m_image, layer);
+    draw();
+    std::swap(m_image, layer);
+    m_currentX = currentX;
+    m_currentY = currentY;
+}
+
 } // namespace ui

@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QWidget>
 
+#include <functional>
+
 class QPainter;
 
 namespace ui {
@@ -106,6 +108,10 @@ public:
     const QImage& image() const { return m_image; }
     // One text line of the current font, in user units.
     double textLineHeight() const;
+    // Runs draw with every drawing operation going to layer instead of the persistent image, with
+    // the same mapping and pixels; CurrentX and CurrentY are as before afterwards. The layer must
+    // have the image's size and device pixel ratio: a copy of image() to draw over, say.
+    void drawOnLayer(QImage& layer, const std::function<void()>& draw);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

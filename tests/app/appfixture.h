@@ -28,6 +28,7 @@ struct Form1TestAccess {
     static ui::FormTimer& Timer1(Form1& form) { return form.Timer1; }
     static ui::FormTimer& Timer2(Form1& form) { return form.Timer2; }
     static const rw::WalkState& state(const Form1& form) { return form.m_engine.state(); }
+    static ResultMenu& results(Form1& form) { return form.m_results; }
 };
 
 } // namespace app

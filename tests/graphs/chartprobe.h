@@ -82,8 +82,9 @@ inline InkCount countInk(const ui::PictureArea& picture, QRectF user)
 struct Chart {
     const char* name;
     int bars; // counters shown, from dosu(0)
-    // A new window over the counters, texts in kTextColor; not shown yet.
-    std::function<ui::FormWindow*(std::span<const float, rw::kCounterCount>)> create;
+    // A new window over the counters and the number of trials they stand for, texts in
+    // kTextColor; not shown yet.
+    std::function<ui::FormWindow*(std::span<const float, rw::kCounterCount>, std::function<int()>)> create;
     std::function<ui::PictureArea*(ui::FormWindow*)> picture;
     // The user presses the window's close button.
     std::function<void(ui::FormWindow*)> clickClose;
@@ -93,8 +94,8 @@ template <class Form>
 Chart chartOf(const char* name, int bars)
 {
     return Chart{name, bars,
-                 [](std::span<const float, rw::kCounterCount> dosu) -> ui::FormWindow* {
-                     auto* form = new Form(dosu);
+                 [](std::span<const float, rw::kCounterCount> dosu, std::function<int()> trials) -> ui::FormWindow* {
+                     auto* form = new Form(dosu, std::move(trials));
                      form->Picture1->setForeColor(kTextColor);
                      return form;
                  },

@@ -35,7 +35,7 @@ protected:
     // Creates the chart's window over dosu and shows it, which draws the chart once.
     ui::FormWindow* open(const Chart& chart)
     {
-        ui::FormWindow* form = chart.create(dosu);
+        ui::FormWindow* form = chart.create(dosu, [this] { return trials; });
         m_forms.emplace_back(form);
         form->Show();
         testsupport::settle();
@@ -50,8 +50,10 @@ protected:
         testsupport::settle();
     }
 
-    // The counters the windows read; they outlive every window of the test.
+    // The counters the windows read, and the trials they stand for; they outlive every window of
+    // the test.
     Counters dosu{};
+    int trials = 0;
 
     static void flushDeletes() { testsupport::settle(); }
 

@@ -54,7 +54,7 @@ TEST_P(ChartWindowTest, ActivationWithUnchangedCountersLooksAsBefore)
 TEST_P(ChartWindowTest, CloseAndShowAgainStartsBlank)
 {
     const Chart& chart = *GetParam();
-    ui::DefaultInstance<ui::FormWindow> instance([&] { return chart.create(dosu); });
+    ui::DefaultInstance<ui::FormWindow> instance([&] { return chart.create(dosu, [] { return 0; }); });
     constexpr int k = 4; // the bar from 7 to 8
     dosu[k] = 20;
     ui::FormWindow& first = instance.Show();
@@ -79,7 +79,7 @@ TEST_P(ChartWindowTest, OpeningActivatingAndClosingLeaveTheCountersAlone)
         dosu[k] = float(k % 9);
     const Counters before = dosu;
 
-    ui::DefaultInstance<ui::FormWindow> instance([&] { return chart.create(dosu); });
+    ui::DefaultInstance<ui::FormWindow> instance([&] { return chart.create(dosu, [] { return 0; }); });
     ui::FormWindow& form = instance.Show();
     activateAgain(&form);
     chart.clickClose(&form);
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Charts, ChartWindowTest, ::testing::Values(&kLinear, &k
 // The window manager's close does what the close button does.
 TEST_F(GraphWindowTest, WindowManagerCloseUnloads)
 {
-    ui::DefaultInstance<graphs::Form2> instance([&] { return new graphs::Form2(dosu); });
+    ui::DefaultInstance<graphs::Form2> instance([&] { return new graphs::Form2(dosu, [] { return 0; }); });
     testsupport::closeFromWindowManager(instance.Show());
     flushDeletes();
     EXPECT_EQ(instance.get(), nullptr);
@@ -159,9 +159,9 @@ TEST_P(LayoutTest, PlacesAndSizes)
 INSTANTIATE_TEST_SUITE_P(
     Windows, LayoutTest,
     ::testing::Values(
-        Layout{"Form2", [](auto d) { return new graphs::Form2(d); }, QStringLiteral("ｘ座標の度数分布"),
+        Layout{"Form2", [](auto d) { return new graphs::Form2(d, [] { return 0; }); }, QStringLiteral("ｘ座標の度数分布"),
                {3855, 2610, 7605, 6465}, 37, true, 0},
-        Layout{"Form3", [](auto d) { return new graphs::Form3(d); }, QStringLiteral("原点からの距離の度数分布"),
+        Layout{"Form3", [](auto d) { return new graphs::Form3(d, [] { return 0; }); }, QStringLiteral("原点からの距離の度数分布"),
                {3855, 2610, 7605, 6435}, 21, false, 9.75}),
     [](const auto& row) { return std::string(row.param.name); });
 

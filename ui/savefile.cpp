@@ -1,0 +1,85 @@
+#include "ui/savefile.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace ui {
+
+namespace {
+
+// The suffix of a filter such as "CSV ファイル (*.csv)", or an empty string.
+QString filterSuffix(const QString& filter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.(\\w+)"));
+    return pattern.match(filter).captured(1);
+}
+
+QString askWithFileDialog(QWidget* parent, const QString& title, const QString& proposedPath, const QString& filter)
+{
+    QFileDialog dialog(parent, title, proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(filterSuffix(filter));
+    dialog.selectFile(proposedPath);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+void warn(QWidget* parent, const QString& message)
+{
+    QMessageBox::warning(parent, QStringLiteral("ランダムウォーク"), message);
+}
+
+} // namespace
+
+SaveDialogs SaveDialogs::platform()
+{
+    return SaveDialogs{askWithFileDialog, warn};
+}
+
+QString stampedFileName(const QString& stem, const QString& suffix, const QDateTime& when)
+{
+    return stem + QLatin1Char('-') + when.toString(QStringLiteral("yyyyMMdd-HHmm")) + QLatin1Char('.') + suffix;
+}
+
+QString inDocuments(const QString& fileName)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName);
+}
+
+QString writeWholeFile(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(data) != data.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+bool saveWithDialog(QWidget* parent, const SaveDialogs& dialogs, const QString& title, const QString& fileName,
+                    const QString& filter, const std::function<QByteArray()>& data)
+{
+    const QString path = dialogs.askPath(parent, title, inDocuments(fileName), filter);
+    if (path.isEmpty())
+        return false;
+    const QString reason = writeWholeFile(path, data());
+    if (reason.isEmpty())
+        return true;
+    dialogs.tellFailure(parent, QStringLiteral("ファイルを保存できませんでした。\n%1\n%2")
+                                    .arg(QDir::toNativeSeparators(path), reason));
+    return false;
+}
+
+} // namespace ui
