@@ -1,6 +1,7 @@
 #include "ui/contextmenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QShortcut>
@@ -11,9 +12,9 @@ namespace ui {
 ContextMenu::ContextMenu(QWidget& window)
     : QObject(&window), m_window(window), m_menu(new QMenu(&window))
 {
-    // A click on a control arrives here too: a control that does not take the event (and a
-    // greyed one never does) passes it on to its window.
-    window.installEventFilter(this);
+    // Watched at the application, where the event comes before any control of the window sees it:
+    // a greyed control keeps it to itself and does not pass it on to its window.
+    qApp->installEventFilter(this);
     // The menu key opens the menu through the platform's context menu event; Shift+F10, the other
     // usual key, has no such path.
     auto* shiftF10 = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), &window);
@@ -67,7 +68,8 @@ QPoint ContextMenu::keyboardPosition() const
 
 bool ContextMenu::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != &m_window || event->type() != QEvent::ContextMenu)
+    if (event->type() != QEvent::ContextMenu || !watched->isWidgetType() ||
+        static_cast<QWidget*>(watched)->window() != &m_window)
         return QObject::eventFilter(watched, event);
     auto* request = static_cast<QContextMenuEvent*>(event);
     popup(request->reason() == QContextMenuEvent::Mouse ? request->globalPos() : keyboardPosition());

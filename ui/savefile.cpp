@@ -21,11 +21,12 @@ QString filterSuffix(const QString& filter)
 
 QString askWithFileDialog(QWidget* parent, const QString& title, const QString& proposedPath, const QString& filter)
 {
-    QFileDialog dialog(parent, title, proposedPath, filter);
+    const QFileInfo proposed(proposedPath);
+    QFileDialog dialog(parent, title, proposed.absolutePath(), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(filterSuffix(filter));
-    dialog.selectFile(proposedPath);
+    dialog.selectFile(proposed.fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -50,18 +51,29 @@ QString stampedFileName(const QString& stem, const QString& suffix, const QDateT
 
 QString inDocuments(const QString& fileName)
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName);
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A fresh account may have no documents folder yet; a dialog cannot open a missing folder.
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(fileName);
 }
 
 QString writeWholeFile(const QString& path, const QByteArray& data)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Unbuffered, so that every write reaches the file at once and a short one shows: a buffered
+    // file that fills the disk can lose the error on its way to commit() and keep half a file.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
-    if (file.write(data) != data.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    // A full disk takes part of a write and refuses the rest: write again until it says why.
+    for (qint64 done = 0; done < data.size();) {
+        const qint64 written = file.write(data.constData() + done, data.size() - done);
+        if (written <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
+        }
+        done += written;
     }
     if (!file.commit())
         return file.errorString();

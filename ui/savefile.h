@@ -27,7 +27,7 @@ struct SaveDialogs {
 // A file name that says when it was made: "stem-YYYYMMDD-HHMM.suffix", local time.
 QString stampedFileName(const QString& stem, const QString& suffix, const QDateTime& when);
 
-// The file name in the user's documents folder.
+// The file name in the user's documents folder, or in the home folder where there is none.
 QString inDocuments(const QString& fileName);
 
 // Writes data to path, all or nothing: into a temporary file beside it that replaces the old file
