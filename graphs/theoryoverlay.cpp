@@ -64,9 +64,12 @@ void TheoryOverlay::drawMarks() const
 {
     ui::PictureArea& p = m_picture;
     const QColor red = ui::QBColor(kMarkColour);
+    // Two pixels thick, from the height of the expected count down, so that a mark reads well over
+    // a bar as well.
+    const double onePixel = p.scaleHeight() / p.innerRect().height();
     for (int k = 0; k < m_classes; ++k) {
         const double top = kBaseline - ExpectedCount(m_mode, k, m_trials);
-        p.Line({3 + k + kMarkInset, top}, {4 + k - kMarkInset, top}, red);
+        p.Box({3 + k + kMarkInset, top}, {4 + k - kMarkInset, top + onePixel}, red, true);
     }
     const QColor fore = p.foreColor();
     p.setForeColor(red);
