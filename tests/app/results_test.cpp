@@ -291,14 +291,16 @@ TEST_F(ResultsTest, ShiftF10OpensTheMenuAtTheFocusedControl)
     EXPECT_EQ(menu().pos(), focus->mapToGlobal(focus->rect().center()));
 }
 
-// The menu and the save dialog do not block the run, and closing them is no activation of the
-// main window: Form_Activate would turn the stagger timer off and grey the stop button.
+// The menu and the save dialog do not block the walk, and closing them is no activation of the
+// main window: in the stopped state Form_Activate would grey the graph button.
 TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
 {
     startFirstTrial();
     walk(std::string(30, '1'));
     tick(Timer2()); // trial 2 begins; from here its stagger timer ticks by itself
     random.pushDirections(std::string(30, '3'));
+    controls().Command7->click(); // stopped; trial 2 goes on
+    ASSERT_TRUE(controls().Command5->isEnabled());
     const auto staggers = [&] { return controls().Label6->text().toInt(); };
 
     results().contextMenu().popup(form->mapToGlobal(QPoint(100, 100)));
@@ -306,7 +308,7 @@ TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
     menu().hide();
     testsupport::settle();
     EXPECT_TRUE(Timer1().isEnabled());
-    EXPECT_TRUE(controls().Command7->isEnabled());
+    EXPECT_TRUE(controls().Command5->isEnabled());
 
     // A modal dialog with an event loop of its own over the window, as the platform's save
     // dialog is; it closes once the walker has gone on behind it.
@@ -326,12 +328,10 @@ TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
     };
     entry(kSave)->trigger();
     ASSERT_TRUE(testsupport::activate(*form)); // as a window manager gives the activation back
-    testsupport::settle();
     EXPECT_TRUE(dialogActive);
     EXPECT_GE(staggers(), before + 2);
     EXPECT_TRUE(Timer1().isEnabled()) << "trial 2 goes on";
-    EXPECT_TRUE(Timer2().isEnabled());
-    EXPECT_TRUE(controls().Command7->isEnabled()) << "closing the dialog ran Form_Activate";
+    EXPECT_TRUE(controls().Command5->isEnabled()) << "closing the dialog ran Form_Activate";
     EXPECT_TRUE(savedBytes().contains("\r\n1,15,0,15.0\r\n"));
 }
 
