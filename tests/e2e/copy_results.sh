@@ -2,7 +2,7 @@
 # The result table copied from the real program: two trials, then a right click on the table and
 # 結果をコピー chosen from the context menu with the keyboard; the clipboard, read with xclip, holds
 # exactly the mode, the headings and the cells and average that the window shows (read over the
-# accessibility bus). Then Shift+F10 and the menu, and Ctrl+C alone, copy the same.
+# accessibility bus). Then the menu key or Shift+F10 and the menu, and Ctrl+C alone, copy the same.
 source "$(dirname "$0")/lib.sh"
 
 # clipboard_after ACTION...: runs the action after emptying the clipboard, then prints what the
@@ -39,6 +39,11 @@ shift_f10() {
     choose_first_entry
 }
 
+menu_key() {
+    xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 330)) key Menu
+    choose_first_entry
+}
+
 ctrl_c() { xdotool mousemove $((WIN_X + 300)) $((WIN_Y + 330)) key ctrl+c; }
 
 start_x
@@ -66,8 +71,8 @@ if cells["Label74"]:
 sys.stdout.write("".join(line + "\n" for line in lines))
 PY
 
-for way in right_click_table shift_f10 ctrl_c; do
+for way in right_click_table menu_key shift_f10 ctrl_c; do
     clipboard_after "$way" >"$WORK/$way.txt"
     diff "$WORK/expected.txt" "$WORK/$way.txt" >&2 || fail "the clipboard after $way is not the table as shown"
 done
-echo "copied the table three ways: $(wc -l <"$WORK/expected.txt") lines, as the window shows them"
+echo "copied the table four ways: $(wc -l <"$WORK/expected.txt") lines, as the window shows them"
