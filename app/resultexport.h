@@ -18,14 +18,14 @@ class Form1Controls;
 // The recorded trials as the main window shows them: every text exactly as its label shows it.
 struct ShownResults {
     struct Trial {
-        QString number; // the trial's number above its column
-        QString x;      // xz(n)
-        QString y;      // yz(n)
+        QString number;   // the trial's number above its column
+        QString x;        // xz(n)
+        QString y;        // yz(n)
         QString distance; // kr(n)
     };
-    QString mode;         // the caption of the selected mode's option button
-    QList<Trial> trials;  // the trials whose distance cell shows something, in trial order
-    QString average;      // Label74, empty while no average is shown
+    QString mode;        // the caption of the selected mode's option button
+    QList<Trial> trials; // the trials whose distance cell shows something, in trial order
+    QString average;     // Label74, empty while no average is shown
 };
 
 // Reads the table, the average and the mode off the window's controls.

@@ -28,7 +28,7 @@ public:
     // picture's user scale; the label's top is at labelTop.
     TheoryOverlay(ui::PictureArea& picture, rw::Mode mode, int classes, double labelTop);
 
-    // The marks of this many trials, from now on.
+    // Draws the marks of this many trials (at the next paint when shown).
     void setTrials(int trials);
     int trials() const { return m_trials; }
 
