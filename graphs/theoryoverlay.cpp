@@ -5,6 +5,7 @@
 #include "ui/qbcolor.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace graphs {
@@ -85,7 +86,7 @@ QImage TheoryOverlay::composed() const
     return layer;
 }
 
-void TheoryOverlay::paintEvent(QPaintEvent*)
+void TheoryOverlay::paintEvent(QPaintEvent* event)
 {
     // The chart draws into the picture's image on every activation: lay the marks over it anew.
     const QImage& image = m_picture.image();
@@ -94,8 +95,9 @@ void TheoryOverlay::paintEvent(QPaintEvent*)
         m_composedFrom = image.cacheKey();
         m_composedTrials = m_trials;
     }
+    // On the device pixels the picture paints its own image on, at any device pixel ratio.
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), m_composed);
+    ui::PictureArea::paintImage(painter, rect(), m_composed, event->region(), m_picture.backColor());
 }
 
 } // namespace graphs

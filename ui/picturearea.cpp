@@ -286,25 +286,14 @@ void PictureArea::paintEvent(QPaintEvent* event)
 {
     ensureImage();
     QPainter painter(this);
-    const DeviceGrid grid = DeviceGrid::of(painter);
     const QRect inner = innerRect();
-    const QRect innerDevice = grid.area(inner);
-    DevicePixelPainting devicePixels(painter);
     // Only the exposed parts of the image: a sprite moving over it uncovers a few small rectangles.
-    // The image is copied one to one onto whole device pixels, starting at the inner area's first.
-    for (const QRect& exposed : event->region()) {
-        const QRect target = grid.area(exposed & inner) & innerDevice;
-        if (target.isEmpty())
-            continue;
-        const QRect source = target.translated(-innerDevice.topLeft()) & m_image.rect();
-        painter.drawImage(QRectF(source.translated(innerDevice.topLeft())), m_image, QRectF(source));
-        // At a fractional ratio the box's device width can exceed the image's by a pixel.
-        const QRegion beyond = QRegion(target) - QRegion(source.translated(innerDevice.topLeft()));
-        for (const QRect& rest : beyond)
-            painter.fillRect(rest, m_backColor);
-    }
-    if (m_border == Border::FixedSingle && !inner.contains(event->region().boundingRect()))
+    paintImage(painter, inner, m_image, event->region(), m_backColor);
+    if (m_border == Border::FixedSingle && !inner.contains(event->region().boundingRect())) {
+        const DeviceGrid grid = DeviceGrid::of(painter);
+        DevicePixelPainting devicePixels(painter);
         drawBorder(painter, grid);
+    }
 }
 
 void PictureArea::resizeEvent(QResizeEvent* event)
@@ -347,6 +336,26 @@ void PictureArea::drawBorder(QPainter& painter, const DeviceGrid& grid) const
     fill(x1, y2, x2, yr2, QPalette::Shadow);
     fill(x1, yr2, xr1, yr1, QPalette::Midlight);
     fill(xr2, y1, xr1, yr2, QPalette::Midlight);
+}
+
+void PictureArea::paintImage(QPainter& painter, const QRect& area, const QImage& image, const QRegion& exposed,
+                             const QColor& back)
+{
+    const DeviceGrid grid = DeviceGrid::of(painter);
+    const QRect areaDevice = grid.area(area);
+    DevicePixelPainting devicePixels(painter);
+    // The image is copied one to one onto whole device pixels, starting at the area's first.
+    for (const QRect& part : exposed) {
+        const QRect target = grid.area(part & area) & areaDevice;
+        if (target.isEmpty())
+            continue;
+        const QRect source = target.translated(-areaDevice.topLeft()) & image.rect();
+        painter.drawImage(QRectF(source.translated(areaDevice.topLeft())), image, QRectF(source));
+        // At a fractional ratio the box's device width can exceed the image's by a pixel.
+        const QRegion beyond = QRegion(target) - QRegion(source.translated(areaDevice.topLeft()));
+        for (const QRect& rest : beyond)
+            painter.fillRect(rest, back);
+    }
 }
 
 void PictureArea::drawOnLayer(QImage& layer, const std::function<void()>& draw)

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QPainter;
+class QRegion;
 
 namespace ui {
 class DeviceGrid;
@@ -112,6 +113,13 @@ public:
     // the same mapping and pixels; CurrentX and CurrentY are as before afterwards. The layer must
     // have the image's size and device pixel ratio: a copy of image() to draw over, say.
     void drawOnLayer(QImage& layer, const std::function<void()>& draw);
+
+    // Paints the exposed part of an image of the inner area's size one to one onto whole device
+    // pixels, as the picture paints its own image; area is where the inner area lies in the
+    // painter's widget (the picture's innerRect(), or the whole of a layer widget covering it), so
+    // a layer over the picture shows its image on exactly the picture's device pixels.
+    static void paintImage(QPainter& painter, const QRect& area, const QImage& image, const QRegion& exposed,
+                           const QColor& back);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -27,11 +27,12 @@ int main(int argc, char* argv[])
     std::array<float, rw::kCounterCount> dosu{};
     for (int k = 0; k < rw::kCounterCount; ++k)
         dosu[k] = float((k * 7) % 12);
+    const auto recorded = [] { return 51; };
     std::unique_ptr<ui::FormWindow> form;
     if (std::strcmp(argv[1], "form2") == 0)
-        form = std::make_unique<graphs::Form2>(dosu);
+        form = std::make_unique<graphs::Form2>(dosu, recorded);
     else
-        form = std::make_unique<graphs::Form3>(dosu);
+        form = std::make_unique<graphs::Form3>(dosu, recorded);
     form->Show();
     return QApplication::exec();
 }

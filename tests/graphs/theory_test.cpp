@@ -287,6 +287,37 @@ TEST_P(TheoryTest, ImageSaveWritesThePngOfWhatIsShown)
         << proposed.toStdString();
 }
 
+// Shown, the layer changes only the pixels of the marks and the label: everything else of the chart
+// stays on the device pixels the picture itself paints it on, at any device pixel ratio (the
+// suite runs again at 1.75, where a layer painted at its own rounding would sit a pixel off).
+TEST_P(TheoryTest, ShownTheMarksAreAllThatChanges)
+{
+    trials = 40;
+    ui::FormWindow* form = open(chart());
+    ui::PictureArea& p = *chart().picture(form);
+    testsupport::settle();
+    const QImage off = testsupport::grab(p).convertToFormat(QImage::Format_RGB32);
+    entry(form, kTheory)->trigger();
+    testsupport::settle();
+    const QImage on = testsupport::grab(p).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(on.size(), off.size());
+    int changed = 0;
+    int changedNotRed = 0;
+    for (int y = 0; y < on.height(); ++y) {
+        for (int x = 0; x < on.width(); ++x) {
+            const QRgb a = on.pixel(x, y);
+            if (a == off.pixel(x, y))
+                continue;
+            ++changed;
+            // The marks are red; the label's edges blend red into the background.
+            if (!(qRed(a) > qGreen(a) && qRed(a) > qBlue(a)))
+                ++changedNotRed;
+        }
+    }
+    EXPECT_GT(changed, 0);
+    EXPECT_EQ(changedNotRed, 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Charts, TheoryTest,
                          ::testing::Values(TheoryCase{"Linear", &kLinear, rw::Mode::Linear},
                                            TheoryCase{"Planar", &kPlanar, rw::Mode::Planar}),
