@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -150,7 +151,17 @@ QImage iconImage(int factor)
 {
     assert(factor >= 1);
     const QImage base = iconImage();
-    return base.scaled(base.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Copied pixel by pixel: QImage::scaled would start Qt's thread pool at start-up for a few
+    // thousand pixels.
+    QImage scaled(base.size() * factor, base.format());
+    const int bytes = base.depth() / 8;
+    for (int y = 0; y < scaled.height(); ++y) {
+        const uchar* from = base.constScanLine(y / factor);
+        uchar* to = scaled.scanLine(y);
+        for (int x = 0; x < scaled.width(); ++x)
+            std::memcpy(to + x * bytes, from + x / factor * bytes, size_t(bytes));
+    }
+    return scaled;
 }
 
 QIcon windowIcon()
