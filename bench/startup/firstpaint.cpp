@@ -3,8 +3,10 @@
 //
 //   firstpaint X Y RRGGBB -- PROGRAM [ARGS...]
 //
-// Prints "first_paint_ms=<ms> peak_rss_kib=<KiB>". The pixel is polled about every 0.2 ms; the
-// program is ended with SIGTERM one second after the paint so that its start-up peak is counted.
+// Prints "first_paint_ms=<ms> peak_rss_kib=<KiB> cpu_ms=<ms>". The pixel is polled about every
+// 0.2 ms; the program is ended with SIGTERM one second after the paint so that its start-up peak is
+// counted. The processor time (user and system) is the program's whole life, and so includes what
+// it did in that second; a program idle after its first paint adds next to nothing.
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -84,6 +86,8 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "firstpaint: the pixel never took the colour\n");
         return 1;
     }
-    std::printf("first_paint_ms=%.1f peak_rss_kib=%ld\n", paintMs, usage.ru_maxrss);
+    const double cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    std::printf("first_paint_ms=%.1f peak_rss_kib=%ld cpu_ms=%.1f\n", paintMs, usage.ru_maxrss, cpuMs);
     return 0;
 }

@@ -5,6 +5,11 @@
 #   bench/startup/measure.sh BUILD_DIR [RUNS] [NAME=PROGRAM...]
 # Extra NAME=PROGRAM pairs are measured beside them (another build of the program, say).
 set -euo pipefail
+# A desktop session has a session bus, and Qt connects to it at start-up; without one, whichever
+# program connects first waits for D-Bus to start one. Measure as on a desktop.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- "$0" "$@"
+fi
 build=$(realpath "${1:?usage: $0 BUILD_DIR [RUNS] [NAME=PROGRAM...]}")
 runs=${2:-10}
 shift $(($# < 2 ? $# : 2))
@@ -19,15 +24,17 @@ export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime"
 
+echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # A pixel in the left end of the title banner (Label70 at 2040, 0 twips; the inner area at 194, 99),
 # clear of its text.
 for _ in $(seq 1 "$runs"); do
     for entry in "${programs[@]}"; do
         name=${entry%%=*}
-        # Prints "first_paint_ms=... peak_rss_kib=...".
+        # Prints "first_paint_ms=... peak_rss_kib=... cpu_ms=...".
         echo "$name $(cd "$build/bin" && "$build/bin/firstpaint" 333 121 00ff00 -- "${entry#*=}")"
     done
 done >"$work/results"
+echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 median() { # median COLUMN NAME: the median of one column of one program's runs
     awk -v n="$2" -v c="$1" '$1 == n { split($c, kv, "="); print kv[2] }' "$work/results" | sort -n |
@@ -39,7 +46,8 @@ for entry in "${programs[@]}"; do
     name=${entry%%=*}
     ms=$(median 2 "$name")
     kib=$(median 3 "$name")
-    awk -v n="$name" -v ms="$ms" -v kib="$kib" -v bms="$bare_ms" -v bkib="$bare_kib" -v r="$runs" 'BEGIN {
-        printf "%-12s median of %d: first paint %6.1f ms (%.2fx the bare window), peak RSS %6d KiB (%.2fx)\n",
-               n, r, ms, ms / bms, kib, kib / bkib }'
+    cpu=$(median 4 "$name")
+    awk -v n="$name" -v ms="$ms" -v kib="$kib" -v cpu="$cpu" -v bms="$bare_ms" -v bkib="$bare_kib" -v r="$runs" 'BEGIN {
+        printf "%-12s median of %d: first paint %6.1f ms (%.2fx the bare window), peak RSS %6d KiB (%.2fx), processor %6.1f ms\n",
+               n, r, ms, ms / bms, kib, kib / bkib, cpu }'
 done
