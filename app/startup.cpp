@@ -53,6 +53,12 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
     } else if (!commandLine.scale.empty()) {
         qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(commandLine.scale));
     }
+    // Each stagger changes a few small areas of the window. Through X shared memory every such
+    // flush waits for the server's completion event, which costs more than sending the few
+    // kilobytes over the socket: a whole run under Xvfb took 0.61% of a core with it and 0.36%
+    // without (bench/runcost.sh). A user's own setting of the variable stands.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     startupGuard.reset();
     QApplication::setApplicationName(QStringLiteral("randomwalk"));
