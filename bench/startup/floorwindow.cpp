@@ -3,7 +3,7 @@
 // faces and sizes, and the boxes, fills and lines around them, all drawn in one paintEvent of one
 // widget: no child widgets, no style, the faces named directly instead of looked up.
 //
-// Run beside the program by measure.sh: bench/startup/measure.sh BUILD 21 floor=BUILD/bin/floorwindow
+// measure.sh runs it beside the program.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>

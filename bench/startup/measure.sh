@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Start-up time to first paint and peak memory of the program, next to a bare Qt window, each
-# started RUNS times on a private Xvfb server. The programs take turns, so that a change in the
-# machine's load falls on all of them alike.
+# Start-up time to first paint and peak memory of the program, next to a bare Qt window and the
+# floor window (the bare window drawing the main window's texts), each started RUNS times on a
+# private Xvfb server. The programs take turns, so that a change in the machine's load falls on all
+# of them alike.
 #   bench/startup/measure.sh BUILD_DIR [RUNS] [NAME=PROGRAM...]
 # Extra NAME=PROGRAM pairs are measured beside them (another build of the program, say).
 set -euo pipefail
@@ -13,16 +14,13 @@ fi
 build=$(realpath "${1:?usage: $0 BUILD_DIR [RUNS] [NAME=PROGRAM...]}")
 runs=${2:-10}
 shift $(($# < 2 ? $# : 2))
-programs=("randomwalk=$build/bin/randomwalk" "$@" "bare-window=$build/bin/barewindow")
+programs=("randomwalk=$build/bin/randomwalk" "$@" "floor=$build/bin/floorwindow" "bare-window=$build/bin/barewindow")
 
-work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$work/display" 2>/dev/null &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n 1 "$work/display")" QT_QPA_PLATFORM=xcb
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
+source "$(dirname "$0")/../xvfb.sh"
+start_xvfb "$WORK/server"
+export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb
+mkdir -m 700 "$WORK/runtime"
+export XDG_RUNTIME_DIR="$WORK/runtime"
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # A pixel in the left end of the title banner (Label70 at 2040, 0 twips; the inner area at 194, 99),
@@ -33,11 +31,11 @@ for _ in $(seq 1 "$runs"); do
         # Prints "first_paint_ms=... peak_rss_kib=... cpu_ms=...".
         echo "$name $(cd "$build/bin" && "$build/bin/firstpaint" 333 121 00ff00 -- "${entry#*=}")"
     done
-done >"$work/results"
+done >"$WORK/results"
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 median() { # median COLUMN NAME: the median of one column of one program's runs
-    awk -v n="$2" -v c="$1" '$1 == n { split($c, kv, "="); print kv[2] }' "$work/results" | sort -n |
+    awk -v n="$2" -v c="$1" '$1 == n { split($c, kv, "="); print kv[2] }' "$WORK/results" | sort -n |
         awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
 bare_ms=$(median 2 bare-window)
