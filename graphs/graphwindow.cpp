@@ -44,13 +44,11 @@ void GraphWindow::Command1_Click()
 
 void GraphWindow::chartDrawn()
 {
-    m_trialsDrawn = m_recordedTrials();
-    m_overlay->setTrials(m_trialsDrawn);
+    m_overlay->setTrials(m_recordedTrials());
 }
 
 void GraphWindow::showTheory(bool on)
 {
-    m_overlay->setTrials(m_trialsDrawn);
     m_overlay->setVisible(on);
 }
 

@@ -71,7 +71,6 @@ private:
     void saveImage();
 
     std::function<int()> m_recordedTrials;
-    int m_trialsDrawn = 0;
     TheoryOverlay* m_overlay = nullptr;
     ui::ContextMenu* m_menu = nullptr;
     ui::SaveDialogs m_saveDialogs = ui::SaveDialogs::platform();
