@@ -10,7 +10,8 @@ set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: $0 NAME=PROGRAM [NAME=PROGRAM...]" >&2; exit 2; }
 seconds=${RUNCOST_SECONDS:-210} # a whole run; less only to try the script
 
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../scripts/xvfb.sh"
+use_scratch
 
 # The start button 実験開始 at 7440, 6600 twips (1575 x 615) of the main window's inner area, which
 # lies at 194, 99 pixels on a 96 dpi screen without a window manager.
@@ -27,7 +28,7 @@ for entry in "$@"; do
     name=${entry%%=*}
     program=$(realpath "${entry#*=}")
     dir="$WORK/$name"
-    start_xvfb "$dir"
+    private_xvfb "$dir"
     servers+=("$SERVER_PID")
     (cd "$(dirname "$program")" && DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$dir" \
         exec "$program" >"$dir/log" 2>&1) &

@@ -6,7 +6,8 @@
 set -euo pipefail
 build=$(realpath "${1:?usage: $0 BUILD_DIR}")
 docs=$(cd "$(dirname "$0")" && pwd)
-source "$docs/../bench/xvfb.sh"
+source "$docs/../scripts/xvfb.sh"
+use_scratch
 
 # Places in twips of the main window's inner area, which lies at 194, 99 pixels without a window
 # manager.
@@ -19,7 +20,7 @@ LINEAR="7560 8640 1215 255"
 
 declare -A display
 for mode in planar linear; do
-    start_xvfb "$WORK/$mode"
+    private_xvfb "$WORK/$mode"
     display[$mode]=$DISPLAY_NAME
     (cd "$build/bin" && DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb LANG=ja_JP.UTF-8 XDG_RUNTIME_DIR="$WORK/$mode" \
         exec ./randomwalk >"$WORK/$mode/log" 2>&1) &

@@ -16,8 +16,9 @@ runs=${2:-10}
 shift $(($# < 2 ? $# : 2))
 programs=("randomwalk=$build/bin/randomwalk" "$@" "floor=$build/bin/floorwindow" "bare-window=$build/bin/barewindow")
 
-source "$(dirname "$0")/../xvfb.sh"
-start_xvfb "$WORK/server"
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+use_scratch
+private_xvfb "$WORK/server"
 export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb
 mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR="$WORK/runtime"

@@ -13,6 +13,7 @@ BUILD_DIR=$(realpath "${1:?usage: $0 BUILD_DIR VERSION PROBE}")
 VERSION=${2:?usage: $0 BUILD_DIR VERSION PROBE}
 PROBE=$(realpath "${3:?usage: $0 BUILD_DIR VERSION PROBE}")
 SKIP=77
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 APP_ID=io.github.randomwalk.Randomwalk
 
 for tool in cpack dpkg-deb dpkg-shlibdeps Xvfb xprop xdotool; do
@@ -22,16 +23,7 @@ for tool in cpack dpkg-deb dpkg-shlibdeps Xvfb xprop xdotool; do
     fi
 done
 
-WORK=$(mktemp -d /tmp/packagetest.XXXXXX)
-XVFB_PID=""
-PROGRAM_PID=""
-cleanup() {
-    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+use_scratch
 fail() {
     echo "FAIL: $*"
     for log in "$WORK"/*.log; do
@@ -69,22 +61,16 @@ DESKTOP="$ROOT/usr/share/applications/$APP_ID.desktop"
 WM_CLASS_WANTED=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP" | head -n 1)
 [ -n "$WM_CLASS_WANTED" ] || fail "the desktop entry names no StartupWMClass"
 
-# A private X server; it picks a free display number itself.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$WORK/display" ] && break
-    kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start"
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display within 10 s"
-export DISPLAY=":$(head -n 1 "$WORK/display")" QT_QPA_PLATFORM=xcb
+start_xvfb "$WORK" || fail "Xvfb gave no display within 10 s"
+track "$SERVER_PID"
+export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
 # Started from another folder, as a desktop menu does.
 mkdir "$WORK/elsewhere"
 (cd "$WORK/elsewhere" && exec "$PROGRAM") >"$WORK/program.log" 2>&1 &
 PROGRAM_PID=$!
+track "$PROGRAM_PID"
 WINDOW=""
 for _ in $(seq 1 200); do
     WINDOW=$(xdotool search --pid "$PROGRAM_PID" --onlyvisible --name . 2>/dev/null | head -n 1)
@@ -103,7 +89,6 @@ esac
 xprop -id "$WINDOW" _NET_WM_ICON | grep -q "Icon (32 x 32)" || fail "the window has no 32 x 32 icon"
 kill "$PROGRAM_PID"
 wait "$PROGRAM_PID" 2>/dev/null
-PROGRAM_PID=""
 
 cp "$PROBE" "$ROOT/usr/bin/"
 (cd "$WORK/elsewhere" && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=randomwalk.sound.info=true \

@@ -7,6 +7,7 @@
 set -u
 PROGRAM=$(realpath "${1:?usage: $0 PROGRAM}")
 SKIP=77
+source "$(dirname "$0")/../../scripts/xvfb.sh"
 SCREEN_W=1920
 SCREEN_H=1080
 TITLE_BAR=32 # ui::kTitleBarAllowance
@@ -14,30 +15,16 @@ for tool in Xvfb xdotool; do
     command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: '$tool' is not installed (Debian: xvfb, xdotool)"; exit $SKIP; }
 done
 
-WORK=$(mktemp -d /tmp/scaletest.XXXXXX)
-XVFB_PID=""
-PROGRAM_PID=""
-cleanup() {
-    [ -n "$PROGRAM_PID" ] && kill "$PROGRAM_PID" 2>/dev/null
-    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
+use_scratch
 fail() {
     echo "FAIL: $*"
     [ -s "$WORK/program.log" ] && { echo "--- program stderr"; cat "$WORK/program.log"; }
     exit 1
 }
 
-Xvfb -displayfd 3 -screen 0 ${SCREEN_W}x${SCREEN_H}x24 -dpi 96 -nolisten tcp 3>"$WORK/display" 2>/dev/null &
-XVFB_PID=$!
-for _ in $(seq 1 100); do
-    [ -s "$WORK/display" ] && break
-    sleep 0.1
-done
-[ -s "$WORK/display" ] || fail "Xvfb gave no display"
-export DISPLAY=":$(head -n 1 "$WORK/display")" QT_QPA_PLATFORM=xcb
+start_xvfb "$WORK" "${SCREEN_W}x${SCREEN_H}" || fail "Xvfb gave no display"
+track "$SERVER_PID"
+export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR
 
 # window_other_than [ID]: a visible window of the program other than ID, waited for. (xdotool's
@@ -66,6 +53,7 @@ scaled() { # scaled LOGICAL FACTOR
 for option in 1.5 2 fit; do
     "$PROGRAM" --scale "$option" >"$WORK/program.log" 2>&1 &
     PROGRAM_PID=$!
+    track "$PROGRAM_PID"
     MAIN=$(window_other_than) || fail "--scale $option: no main window"
     geometry "$MAIN"
     MX=$X MY=$Y MW=$WIDTH MH=$HEIGHT
@@ -99,6 +87,5 @@ for option in 1.5 2 fit; do
         fail "--scale $option: help window at $((X - MX)),$((Y - MY)) from the main window, not 38,50 times $factor"
     echo "ok   --scale $option: main window ${MW}x$MH at $MX,$MY, help window at $X,$Y"
     kill "$PROGRAM_PID"
-    wait "$PROGRAM_PID" 2>/dev/null
-    PROGRAM_PID=""
+    wait "$PROGRAM_PID" 2>/dev/null || true # ended by our kill
 done

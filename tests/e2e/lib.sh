@@ -5,6 +5,7 @@ set -euo pipefail
 
 PROGRAM=$(realpath "${1:?usage: $0 PATH_TO_RANDOMWALK}")
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$E2E_DIR/../../scripts/xvfb.sh"
 WORK=$(mktemp -d)
 XVFB_PID=""
 BUS_PID=""
@@ -70,19 +71,10 @@ WIN_Y=99
 px() { echo $(( ($1 + 7) / 15 )); }
 
 start_x() {
-    # -displayfd: the server picks a free display and writes its number once it accepts clients.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset 3>"$WORK/display" >"$WORK/xvfb.log" 2>&1 &
-    XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
-        if [ -s "$WORK/display" ]; then
-            export DISPLAY=":$(head -n 1 "$WORK/display")"
-            if xdotool getdisplaygeometry >/dev/null 2>&1; then return 0; fi
-        fi
-        kill -0 "$XVFB_PID" 2>/dev/null || break
-        sleep 0.1
-    done
-    fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
+    start_xvfb "$WORK" || fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
+    XVFB_PID=$SERVER_PID
+    export DISPLAY=$DISPLAY_NAME
+    xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer: $(cat "$WORK/xvfb.log")"
 }
 
 # bus_pid BUS_ADDRESS NAME: the process that owns a well-known name on a bus.
