@@ -8,11 +8,37 @@
 #include "ui/formtimer.h"
 #include "ui/picturearea.h"
 
+#include <QLoggingCategory>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <chrono>
+#include <iterator>
+
 namespace app {
 namespace {
+
+// The run's events on the program's own clock, the monotonic one its timers keep: the end-to-end
+// tests check the timers' schedule with it rather than with the reads of a loaded machine, which
+// lag by varying amounts. Off unless QT_LOGGING_RULES="randomwalk.run.info=true".
+Q_LOGGING_CATEGORY(lcRun, "randomwalk.run", QtWarningMsg)
+
+long long clockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr const char* kControlNames[] = {"Command1", "Command2", "Command3", "Command4", "Command5",
+                                         "Command6", "Command7", "Command8", "Option1",  "Option2"};
+static_assert(std::size(kControlNames) == rw::kControlCount);
+
+void switchTimer(ui::FormTimer& timer, int number, bool on)
+{
+    if (timer.isEnabled() != on)
+        qCInfo(lcRun, "%lld ms: Timer%d %s", clockMs(), number, on ? "on" : "off");
+    timer.setEnabled(on);
+}
 
 QString fromView(std::string_view text)
 {
@@ -65,8 +91,11 @@ void Form1Adapter::SetTableCell(rw::TableRow row, int column, std::string_view t
     cell->setText(fromView(text));
     // Screen readers say the cell's name ("ｘ座標 7回目") and then this.
     cell->setAccessibleDescription(cell->text());
-    if (row == rw::TableRow::kr)
+    if (row == rw::TableRow::kr) {
+        if (!text.empty())
+            qCInfo(lcRun, "%lld ms: trial %d recorded", clockMs(), column);
         m_distancesChanged();
+    }
 }
 
 void Form1Adapter::ShowAverage(std::string_view text)
@@ -76,7 +105,7 @@ void Form1Adapter::ShowAverage(std::string_view text)
 
 void Form1Adapter::StopStaggerTimer()
 {
-    m_timer1.setEnabled(false);
+    switchTimer(m_timer1, 1, false);
 }
 
 rw::Mode Form1Adapter::SelectedMode() const
@@ -99,12 +128,17 @@ void Form1Adapter::SetUsable(rw::Control control, bool usable)
     case rw::Control::Option1: widget = m_controls.Option1; break;
     case rw::Control::Option2: widget = m_controls.Option2; break;
     }
+    if (widget->isEnabled() != usable)
+        qCInfo(lcRun, "%lld ms: %s %s", clockMs(), kControlNames[int(control)], usable ? "usable" : "unusable");
     widget->setEnabled(usable);
 }
 
 void Form1Adapter::SetTimer(rw::TimerId timer, bool on)
 {
-    (timer == rw::TimerId::Timer1 ? m_timer1 : m_timer2).setEnabled(on);
+    if (timer == rw::TimerId::Timer1)
+        switchTimer(m_timer1, 1, on);
+    else
+        switchTimer(m_timer2, 2, on);
 }
 
 void Form1Adapter::ShowGraphWindow(rw::Mode mode)
