@@ -32,7 +32,7 @@ Usage, with DISPLAY and DBUS_SESSION_BUS_ADDRESS of the program's session:
                                       hold (KEY=VALUE or KEY!=VALUE; "window TITLE=" holds while
                                       that window is not open) and prints the wall-clock time
                                       (seconds since the epoch, to the millisecond) of the read
-                                      that saw them; after T seconds (default 10) status 1 and the
+                                      that saw them; after T seconds (default 30) status 1 and the
                                       last values on stderr. FILE is created after the first read:
                                       a waiter started in the background is then watching.
   atspi_read.py locate TITLE CAPTION  "X Y", the screen pixel in the middle of that button of that
@@ -240,7 +240,7 @@ class Program:
 
 
 def _wait(program, args):
-    options = {"--timeout": "10", "--every": "0.02", "--ready": None}
+    options = {"--timeout": "30", "--every": "0.02", "--ready": None}
     while args[:1] and args[0] in options:
         options[args[0]] = args[1]
         args = args[2:]

@@ -29,17 +29,19 @@ ui wait "window $HELP_TITLE=" >/dev/null || fail "閉じる did not close the he
 ui dump >"$WORK/after_help.txt"
 diff "$WORK/idle.txt" "$WORK/after_help.txt" >&2 || fail "opening and closing help changed the main window"
 
-# 実験開始: the run is under way, only the stop button can be pressed; trial 1 begins 4 s later and
-# is recorded 31 stagger ticks after that. The times count from the program's answer to the click.
+# 実験開始: the run is under way, only the stop button can be pressed; trial 1 begins 4000 ms later
+# and is recorded 31 stagger ticks after that. The times are the program's own (its log), counted
+# from Timer2 going on.
 sprite_idle=$(grep '^Picture2' "$WORK/idle.txt" | cut -f2)
-watch_for started 10 Command7=usable Command6=unusable Command3=unusable Command4=unusable \
+watch_for started 30 Command7=usable Command6=unusable Command3=unusable Command4=unusable \
     Command5=unusable Command8=unusable
-watch_for began 15 Label72=1
-watch_for moved 15 "Picture2!=$sprite_idle"
-watch_for recorded 20 'kr(1)!='
+watch_for began 30 Label72=1
+watch_for moved 30 "Picture2!=$sprite_idle"
+watch_for recorded 40 'kr(1)!='
 click_twips $START
-t0=$(seen started) || fail "実験開始 did not start a run"
-t1=$(seen began) || fail "trial 1 did not begin"
+seen started >/dev/null || fail "実験開始 did not start a run"
+t0=$(logged "Timer2 on") || fail "実験開始 did not turn Timer2 on"
+seen began >/dev/null || fail "trial 1 did not begin"
 
 # 実験停止 during trial 1: the exit, initialize, graph, start and help buttons become usable,
 # and the trial under way goes on.
@@ -47,17 +49,17 @@ click_twips $STOP
 ui wait Command7=unusable Command3=usable Command4=usable Command5=usable Command6=usable Command8=usable \
     >/dev/null || fail "実験停止 did not stop the run"
 seen moved >/dev/null || fail "the walker never left the origin"
-t_rec=$(seen recorded) || fail "trial 1 was not recorded"
-t1=$(since "$t0" "$t1")
-t_rec=$(since "$t0" "$t_rec")
-echo "trial 1 began ${t1} s and was recorded ${t_rec} s after 実験開始 (expected 4.0 and 7.1)"
-awk -v t="$t_rec" 'BEGIN { exit !(t >= 7.0 && t <= 7.5) }' || fail "trial 1 recorded ${t_rec} s after the click, not 7.1 s"
-
-# No trial 2: it would begin 8.0 s after the click.
-if ui wait --timeout "$(awk -v s="$(since "$t0")" 'BEGIN { printf "%.2f", 8.6 - s }')" Label72=2 >/dev/null; then
-    fail "trial 2 began after 実験停止"
-fi
-: >"$WORK/reader.err" # the reader's report of the wait above
+seen recorded >/dev/null || fail "trial 1 was not recorded"
+t_began=$(logged "Timer1 on" "$t0") || fail "no Timer1 for trial 1 in the program's log"
+t_stop=$(logged "Timer2 off" "$t0") || fail "実験停止 did not turn Timer2 off"
+t_rec=$(logged "trial 1 recorded" "$t0") || fail "trial 1's record is not in the program's log"
+echo "on the program's clock: trial 1 began $((t_began - t0)) ms after 実験開始 (expected 4000)," \
+    "実験停止 at $((t_stop - t0)) ms, trial 1 recorded at $((t_rec - t0)) ms (expected 7100)"
+[ "$t_stop" -lt "$t_rec" ] ||
+    fail "実験停止 came $((t_stop - t_rec)) ms after trial 1 was recorded: no trial was under way to go on"
+# A tick never comes early; one a whole interval late would be a fault of the schedule.
+on_time "trial 1 began" $((t_began - t0)) 4000
+on_time "trial 1 was recorded" $((t_rec - t0)) 7100
 ui dump >"$WORK/stopped.txt"
 /usr/bin/python3 "$E2E_DIR/check_table.py" planar 1 <"$WORK/stopped.txt" >&2 || fail "wrong table after trial 1"
 grep -qx $'Label6\t30' "$WORK/stopped.txt" || fail "the walker did not make 30 staggers in trial 1"
@@ -88,6 +90,13 @@ kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after いいえ"
 ui dump >"$WORK/after_no.txt"
 diff "$WORK/before_no.txt" "$WORK/after_no.txt" >&2 || fail "いいえ changed the main window"
 
+# No trial 2, which would have begun 8000 ms after 実験開始: once the program's clock is past that,
+# with a second to spare for a late tick, no timer went on again after 実験停止.
+until [ "$(clock_ms)" -ge $((t0 + 9000)) ]; do sleep 0.1; done
+[ "$(count_logged "Timer2 on" "$t0")" = 1 ] && [ "$(count_logged "Timer1 on" "$t0")" = 1 ] ||
+    fail "a timer went on again after 実験停止: $(grep -E 'Timer. on' "$WORK/app.log")"
+[ "$(ui dump Label72)" = $'Label72\t1' ] || fail "trial 2 began after 実験停止"
+
 # 初期化 empties the table and leaves the idle state.
 click_twips $INIT
 ui wait 'kr(1)=' Label72=0 Command4=unusable Command6=usable >/dev/null || fail "初期化 did not clear the run"
@@ -100,8 +109,8 @@ diff "$WORK/idle.txt" "$WORK/initialized.txt" >&2 || fail "初期化 did not bri
 click_twips $EXIT
 ui wait "window $QUESTION_TITLE=open" >/dev/null || fail "終了 did not show the exit question the second time"
 click_button "$QUESTION_TITLE" はい
-for k in $(seq 1 100); do alive "$APP_PID" || break; sleep 0.05; done
-alive "$APP_PID" && fail "the program still runs 5 s after はい"
+for k in $(seq 1 600); do alive "$APP_PID" || break; sleep 0.05; done
+alive "$APP_PID" && fail "the program still runs 30 s after はい"
 status=0
 wait "$APP_PID" || status=$?
 APP_PID=""

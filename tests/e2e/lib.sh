@@ -164,16 +164,56 @@ seen() {
     [ -s "$WORK/$1.time" ] && cat "$WORK/$1.time"
 }
 
+# The program logs the run's events on its own clock (randomwalk.run: timers on and off, buttons
+# usable and unusable, trials recorded, "12345 ms: Timer2 on"), so that a test checks the timers'
+# schedule rather than how late a loaded machine's reads come.
 start_program() {
-    (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 exec "$PROGRAM" >"$WORK/app.log" 2>&1) &
+    (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+        QT_LOGGING_RULES=randomwalk.run.info=true exec "$PROGRAM" "$@" >"$WORK/app.log" 2>&1) &
     APP_PID=$!
     start_reader
     # The first activation shows 0 in the trial number; the window is then complete.
-    ui wait --timeout 20 Label72=0 >/dev/null || fail "the main window did not come up: $(cat "$WORK/app.log")"
+    ui wait --timeout 60 Label72=0 >/dev/null || fail "the main window did not come up: $(cat "$WORK/app.log")"
     kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
 }
 
 now() { date +%s.%N; }
+
+# clock_ms: now on the program's clock (the monotonic clock, which its log counts in), in ms.
+clock_ms() { /usr/bin/python3 -c 'import time; print(time.clock_gettime_ns(time.CLOCK_MONOTONIC) // 1000000)'; }
+
+# logged EVENT [FROM]: the time of the first "EVENT" in the program's log at or after FROM ms
+# (default 0) on its clock; status 1 when there is none.
+logged() {
+    awk -v e="$1" -v from="${2:-0}" '
+        $1 == "randomwalk.run:" && $2 + 0 >= from + 0 && substr($0, index($0, " ms: ") + 5) == e { print $2; found = 1; exit }
+        END { exit !found }' "$WORK/app.log"
+}
+
+# await EVENT [FROM [TIMEOUT [EVERY]]]: waits up to TIMEOUT seconds (default 30) for the program to
+# log EVENT at or after FROM, reading the log every EVERY seconds (default 0.05); prints its time.
+await() {
+    local deadline=$((SECONDS + ${3:-30}))
+    until logged "$1" "${2:-0}"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep "${4:-0.05}"
+    done
+}
+
+# count_logged EVENT [FROM]: how many times the program logged EVENT at or after FROM.
+count_logged() {
+    awk -v e="$1" -v from="${2:-0}" '
+        $1 == "randomwalk.run:" && $2 + 0 >= from + 0 && substr($0, index($0, " ms: ") + 5) == e { n++ }
+        END { print n + 0 }' "$WORK/app.log"
+}
+
+# on_time WHAT MS EXPECTED: a time on the program's clock no earlier than EXPECTED ms and less than
+# a stagger tick (100 ms) later. Timers never fire early, and their schedule does not drift: a
+# repeating timer's ticks keep to its start whatever the lateness of each one.
+on_time() {
+    [ "$2" -ge "$3" ] && [ "$2" -lt $(($3 + 100)) ] || fail "$1 at $2 ms on the program's clock, not at $3 ms to $(($3 + 99)) ms"
+}
+
 # since T0 [T]: seconds from T0 to T (default now), to the millisecond.
 since() { awk -v a="$1" -v b="${2:-$(now)}" 'BEGIN { printf "%.3f", b - a }'; }
 

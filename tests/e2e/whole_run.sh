@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One whole uninterrupted run in real time: trials begin 4, 8, ..., 204 s after the start button;
-# trial 51 is recorded 31 stagger ticks after its beginning, at 207.1 s, and the tick at 208.0 s
-# finds 51 trials made and enters the finished state. Then the whole table is read and checked.
+# One whole uninterrupted run in real time: trials begin 4000, 8000, ..., 204000 ms after the
+# start button; trial k is recorded 31 stagger ticks after its beginning, at 4000 k + 3100 ms, and
+# the tick at 208000 ms finds 51 trials made and enters the finished state. The times are the
+# program's own (its log), counted from Timer2 going on. Then the whole table is read and checked.
 # Prints the processor time the program used over the run.
 source "$(dirname "$0")/lib.sh"
 
@@ -11,23 +12,18 @@ start_program
 ui dump >"$WORK/idle.txt"
 /usr/bin/python3 "$E2E_DIR/check_table.py" planar 0 <"$WORK/idle.txt" >/dev/null || fail "the table is not empty at start-up"
 
-watch_for started 10 Command7=usable
 click_twips $START
-t0=$(seen started) || fail "実験開始 did not start a run"
+t0=$(await "Timer2 on") || fail "実験開始 did not start a run"
 cpu0=$(cpu_ticks "$APP_PID")
 
-# Trial 51 begins at 204.0 s; a read a second is enough until then.
-ui wait --timeout 215 --every 1 Label72=51 >/dev/null || fail "trial 51 did not begin"
-watch_for recorded 10 'kr(51)!='
-watch_for finished 10 Command4=usable
-t_rec=$(seen recorded) || fail "trial 51 was not recorded"
-t_fin=$(seen finished) || fail "the initialize button did not become usable"
+# The finished state: the tick after trial 51 makes the initialize button usable. Until then the
+# log is read twice a second.
+t_fin=$(await "Command4 usable" "$t0" 300 0.5) || fail "the run did not end within 300 s: $(tail -n 5 "$WORK/app.log")"
 cpu1=$(cpu_ticks "$APP_PID")
-t_rec=$(since "$t0" "$t_rec")
-t_fin=$(since "$t0" "$t_fin")
-echo "trial 51 recorded ${t_rec} s, finished state ${t_fin} s after 実験開始 (expected 207.1 and 208.0)"
-awk -v t="$t_fin" -v c=$((cpu1 - cpu0)) -v hz="$(getconf CLK_TCK)" \
-    'BEGIN { printf "processor time of the program over the run: %.2f s in %.1f s, %.2f%% of one core\n", c / hz, t, 100 * c / hz / t }'
+ui wait --timeout 30 Command4=usable >/dev/null || fail "the finished state is not what the window shows"
+echo "finished state $((t_fin - t0)) ms after 実験開始 on the program's clock (expected 208000)"
+awk -v t=$((t_fin - t0)) -v c=$((cpu1 - cpu0)) -v hz="$(getconf CLK_TCK)" \
+    'BEGIN { printf "processor time of the program over the run: %.2f s in %.1f s, %.2f%% of one core\n", c / hz, t / 1000, 100 * c / hz / (t / 1000) }'
 
 ui dump >"$WORK/finished.txt"
 /usr/bin/python3 "$E2E_DIR/check_table.py" planar 51 <"$WORK/finished.txt" || fail "wrong table after the run"
@@ -38,8 +34,15 @@ for expected in Command3=usable Command4=usable Command5=usable Command6=unusabl
     Label2=0 Label4=0 Label6=0 "Picture2=$sprite_idle"; do
     grep -qx "${expected/=/$'\t'}" "$WORK/finished.txt" || fail "after the run, expected $expected"
 done
-# A tenth of a second of slack below the expected times (the reads that see the click and the end
-# lag by different amounts), four tenths above, for ticks and reads late on a busy machine.
-awk -v r="$t_rec" -v f="$t_fin" 'BEGIN { exit !(r >= 207.0 && r <= 207.5 && f >= 207.9 && f <= 208.4) }' ||
-    fail "trial 51 recorded at ${t_rec} s or the finished state entered at ${t_fin} s, not at 207.1 and 208.0 s"
+
+# Every trial on the schedule of the two timers, each recorded once, and the run's end on it too.
+latest=$((t_fin - t0 - 208000))
+for k in $(seq 1 51); do
+    [ "$(count_logged "trial $k recorded" "$t0")" = 1 ] || fail "trial $k was recorded $(count_logged "trial $k recorded" "$t0") times"
+    t=$(($(logged "trial $k recorded" "$t0") - t0))
+    on_time "trial $k was recorded" "$t" $((4000 * k + 3100))
+    latest=$((t - 4000 * k - 3100 > latest ? t - 4000 * k - 3100 : latest))
+done
+on_time "the finished state was entered" $((t_fin - t0)) 208000
+echo "every trial recorded on the timers' schedule, the latest $latest ms after its time"
 if [ -n "${SHOT_DIR:-}" ]; then import -window root "$SHOT_DIR/finished.png"; fi
