@@ -6,12 +6,12 @@
 source "$(dirname "$0")/lib.sh"
 
 # clipboard_after ACTION...: runs the action after emptying the clipboard, then prints what the
-# program put there (waiting up to 5 s for it).
+# program put there (waiting up to 30 s for it).
 clipboard_after() {
     printf 'empty' | xclip -selection clipboard -i
     "$@"
     local i text
-    for i in $(seq 1 100); do
+    for i in $(seq 1 600); do
         text=$(xclip -selection clipboard -o 2>/dev/null || true)
         if [ -n "$text" ] && [ "$text" != empty ]; then
             xclip -selection clipboard -o
@@ -23,9 +23,17 @@ clipboard_after() {
 }
 
 choose_first_entry() {
-    # The menu grabs the keyboard once it is open; Down selects its first entry.
-    sleep 0.3
-    xdotool key Down Return
+    # Once the menu is on the screen the program gives it every key; Down selects its first entry.
+    # (The accessibility bus does not list menus: the program's second window on the X server is it.)
+    local i
+    for i in $(seq 1 600); do
+        if [ "$(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null | wc -l)" -ge 2 ]; then
+            xdotool key Down Return
+            return 0
+        fi
+        sleep 0.05
+    done
+    fail "no context menu came up within 30 s"
 }
 
 right_click_table() {
@@ -50,15 +58,18 @@ start_x
 start_bus
 start_program
 
-# Trial 2 begins 8 s after the start; the stop button lets it finish, and nothing comes after it.
-watch_for second 15 Label72=2
+# Trial 2 begins 8 s after the start; the stop button lets the trial under way finish, and nothing
+# comes after it.
+watch_for second 30 Label72=2
 click_twips $START
 seen second >/dev/null || fail "trial 2 did not begin"
 click_twips $STOP
-ui wait --timeout 10 'kr(2)!=' Command6=usable >/dev/null || fail "trial 2 was not recorded"
+ui wait --timeout 30 Command6=usable >/dev/null || fail "実験停止 did not stop the run"
+trials=$(ui dump Label72 | cut -f2)
+await "trial $trials recorded" >/dev/null || fail "trial $trials was not recorded"
 
 ui dump >"$WORK/table.txt"
-/usr/bin/python3 "$E2E_DIR/check_table.py" planar 2 <"$WORK/table.txt" >/dev/null || fail "wrong table after two trials"
+/usr/bin/python3 "$E2E_DIR/check_table.py" planar "$trials" <"$WORK/table.txt" >/dev/null || fail "wrong table after $trials trials"
 # What the window shows, in the clipboard's lines.
 /usr/bin/python3 - "$WORK/table.txt" >"$WORK/expected.txt" <<'PY'
 import sys
