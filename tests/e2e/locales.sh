@@ -24,7 +24,7 @@ HELP_PICTURE="$((232 + 8)) $((149 + 32)) 553 449"
 # window_shown TITLE: waits until a window of that title is mapped.
 window_shown() {
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 300); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 && return 0
         sleep 0.1
     done
@@ -39,17 +39,32 @@ ink_in() {
     convert "$WORK/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format '%[fx:int(255*minima)]' info:
 }
 
-# stable_shot NAME: screenshots until two in a row are the same, so that every window has painted.
-stable_shot() {
-    local i
-    shot "$1"
-    for i in $(seq 1 50); do
-        sleep 0.1
-        import -window root "$WORK/$1.next.png"
-        if [ "$(compare -metric AE "$WORK/$1.png" "$WORK/$1.next.png" null: 2>&1)" = 0 ]; then return 0; fi
-        mv "$WORK/$1.next.png" "$WORK/$1.png"
+# run_ns PID...: the processor time the processes' threads have used, in nanoseconds; and asleep
+# PID...: none of their threads is running or waiting to run.
+run_ns() {
+    local pid
+    for pid in "$@"; do cat /proc/"$pid"/task/*/schedstat; done 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'
+}
+asleep() {
+    local pid
+    for pid in "$@"; do cat /proc/"$pid"/task/*/stat; done 2>/dev/null | sed 's/.*) //' | awk '$1 == "R" { busy = 1 } END { exit busy }'
+}
+
+# settled_shot NAME: a screenshot once the program and the X server have nothing left to do: every
+# window is drawn in answer to the server's events (exposure, focus), so once neither process has
+# run nor is waiting to run for a fifth of a second, nothing more is coming. A loaded machine only
+# makes this wait longer.
+settled_shot() {
+    local i before
+    for i in $(seq 1 150); do
+        before=$(run_ns "$APP_PID" "$XVFB_PID")
+        sleep 0.2
+        if asleep "$APP_PID" "$XVFB_PID" && [ "$(run_ns "$APP_PID" "$XVFB_PID")" = "$before" ]; then
+            shot "$1"
+            return 0
+        fi
     done
-    fail "the screen did not settle for $1"
+    fail "the program or the X server was still busy 30 s later, for $1"
 }
 
 # The program on its own: no accessibility bus, nothing but the display and the locale.
@@ -78,16 +93,12 @@ xdotool mousemove 1279 1023
 for loc in C.UTF-8 en_US.UTF-8 ja_JP.UTF-8; do
     export LANG=$loc LC_ALL=$loc
     start_app
-    stable_shot "main-$loc"
+    settled_shot "main-$loc"
     click_twips $HELP
     xdotool mousemove 1279 1023
     window_shown 'ヘルプ'
-    for i in $(seq 1 50); do
-        shot probe
-        [ "$(ink_in probe $HELP_PICTURE)" -lt 100 ] && break
-        sleep 0.1
-    done
-    stable_shot "help-$loc"
+    settled_shot "help-$loc"
+    [ "$(ink_in "help-$loc" $HELP_PICTURE)" -lt 100 ] || fail "under $loc the help window's picture is blank"
     stop_program
     cp "$WORK/app.log" "$WORK/app-$loc.log"
     [ "$(font_lines "$WORK/app-$loc.log")" = 0 ] || fail "under $loc the program spoke of fonts: $(cat "$WORK/app-$loc.log")"
@@ -96,7 +107,7 @@ for loc in C.UTF-8 en_US.UTF-8 ja_JP.UTF-8; do
         "$CHARTPROBE" $chart >"$WORK/chart.log" 2>&1 &
         APP_PID=$!
         window_shown '度数分布'
-        stable_shot "$chart-$loc"
+        settled_shot "$chart-$loc"
         stop_program
         [ "$(font_lines "$WORK/chart.log")" = 0 ] || fail "under $loc the chart spoke of fonts: $(cat "$WORK/chart.log")"
     done
