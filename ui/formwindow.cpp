@@ -40,12 +40,14 @@ void FormWindow::Show()
 void FormWindow::Unload()
 {
     m_unloading = true;
-    close();
-    deleteLater();
-    // A window manager may or may not give the activation back; do it ourselves.
+    // A window manager may or may not give the activation back; do it ourselves, and before this
+    // window goes: a manager whose active window disappears activates another one on its own,
+    // perhaps another open form, and the main window would then be activated twice.
     FormWindow* main = s_mainForm.data();
     if (main && main != this)
         main->Show();
+    close();
+    deleteLater();
 }
 
 void FormWindow::setPlacementShift(QPoint shift)
