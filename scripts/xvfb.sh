@@ -19,17 +19,27 @@ start_xvfb() {
     DISPLAY_NAME=":$(head -n 1 "$dir/display")"
 }
 
+# started_at PID: the process's start time, in clock ticks since boot; empty once it has ended.
+# The kernel gives the number of an ended process to a new one, perhaps another test's, running
+# beside this one: a number noted earlier is signalled only while its start time is the same.
+started_at() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f20; }
+
 # For scripts that start servers and programs and leave nothing behind: WORK, a scratch folder
-# removed at exit, and track PID..., processes ended at exit.
+# removed at exit, and track PID..., processes ended at exit (those of them still running).
 use_scratch() {
     WORK=$(mktemp -d)
     TRACKED=()
     trap end_tracked EXIT
 }
-track() { TRACKED+=("$@"); }
-end_tracked() {
+track() {
     local pid
-    for pid in "${TRACKED[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do TRACKED+=("$pid:$(started_at "$pid")"); done
+}
+end_tracked() {
+    local entry
+    for entry in "${TRACKED[@]}"; do
+        [ -n "${entry#*:}" ] && [ "$(started_at "${entry%%:*}")" = "${entry#*:}" ] && kill "${entry%%:*}" 2>/dev/null
+    done
     wait 2>/dev/null || true
     rm -rf "$WORK"
 }

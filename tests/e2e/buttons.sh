@@ -86,7 +86,7 @@ ui wait "window $QUESTION_TITLE=open" "$QUESTION_TITLE|text=終了していい�
     fail "終了 did not show the exit question"
 click_button "$QUESTION_TITLE" いいえ
 ui wait "window $QUESTION_TITLE=" >/dev/null || fail "いいえ did not close the exit question"
-kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after いいえ"
+alive "$APP_PID" || fail "the program ended after いいえ"
 ui dump >"$WORK/after_no.txt"
 diff "$WORK/before_no.txt" "$WORK/after_no.txt" >&2 || fail "いいえ changed the main window"
 

@@ -19,24 +19,34 @@ A11Y_PIDS=()
 # proc_field PID N: field N of /proc/PID/stat, counted after the command name (state is 1).
 proc_field() { sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -d' ' -f"$2"; }
 
-# alive PID: the process exists and has not ended (a zombie has ended).
+# alive PID: the process exists and has not ended (a zombie has ended); when noted (below), it is
+# still the process noted.
 alive() {
     local state
     state=$(proc_field "$1" 1)
-    [ -n "$state" ] && [ "$state" != Z ]
+    [ -n "$state" ] && [ "$state" != Z ] && { [ -z "${STARTED[$1]+noted}" ] || [ "$(started_at "$1")" = "${STARTED[$1]}" ]; }
 }
 
 # cpu_ticks PID: the processor time (user and system) that a process has used, in clock ticks.
 cpu_ticks() { echo $(( $(proc_field "$1" 12) + $(proc_field "$1" 13) )); }
 
+# note PID...: remembers the processes' start times (started_at, scripts/xvfb.sh), so that a
+# number that the kernel has given to another process since is never signalled.
+declare -A STARTED=()
+note() {
+    local pid
+    for pid in "$@"; do STARTED[$pid]=$(started_at "$pid"); done
+}
+
 # stop PID...: TERM, up to 2 s to end, then KILL.
 stop() {
     local pid i
-    for pid in "$@"; do kill "$pid" 2>/dev/null || true; done
+    for pid in "$@"; do alive "$pid" && kill "$pid" 2>/dev/null; done
     for pid in "$@"; do
         for i in $(seq 1 20); do alive "$pid" || break; sleep 0.1; done
-        alive "$pid" && kill -KILL "$pid" 2>/dev/null || true
+        alive "$pid" && kill -KILL "$pid" 2>/dev/null
     done
+    return 0
 }
 
 cleanup() {
@@ -73,6 +83,7 @@ px() { echo $(( ($1 + 7) / 15 )); }
 start_x() {
     start_xvfb "$WORK" || fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
     XVFB_PID=$SERVER_PID
+    note "$XVFB_PID"
     export DISPLAY=$DISPLAY_NAME
     xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer: $(cat "$WORK/xvfb.log")"
 }
@@ -90,10 +101,11 @@ start_bus() {
     export XDG_RUNTIME_DIR="$WORK/run"
     dbus-daemon --session --nofork --print-address=3 3>"$WORK/bus" >"$WORK/dbus.log" 2>&1 &
     BUS_PID=$!
+    note "$BUS_PID"
     local i
     for i in $(seq 1 100); do
         [ -s "$WORK/bus" ] && break
-        kill -0 "$BUS_PID" 2>/dev/null || fail "could not start a session bus: $(cat "$WORK/dbus.log")"
+        alive "$BUS_PID" || fail "could not start a session bus: $(cat "$WORK/dbus.log")"
         sleep 0.05
     done
     export DBUS_SESSION_BUS_ADDRESS
@@ -111,6 +123,7 @@ start_bus() {
         string:org.a11y.atspi.Registry uint32:0 >/dev/null || fail "could not start the accessibility registry"
     pid=$(bus_pid "$a11y" org.a11y.atspi.Registry) || fail "no accessibility registry"
     A11Y_PIDS+=("$pid")
+    note "${A11Y_PIDS[@]}"
 }
 
 # read_ui ARGS...: a reader of the program's windows of its own (atspi_read.py dump, wait, locate),
@@ -123,6 +136,7 @@ start_reader() {
     mkfifo "$WORK/to_reader" "$WORK/from_reader"
     read_ui serve <"$WORK/to_reader" >"$WORK/from_reader" 2>>"$WORK/reader.err" &
     READER_PID=$!
+    note "$READER_PID"
     exec 5>"$WORK/to_reader" 6<"$WORK/from_reader"
 }
 ui() {
@@ -148,9 +162,10 @@ watch_for() {
     # At a higher priority than the program, so that a busy machine delays the measurement less.
     nice -n -5 /usr/bin/python3 "$E2E_DIR/atspi_read.py" wait --timeout "$timeout" --ready "$WORK/$name.ready" "$@" >"$WORK/$name.time" 2>>"$WORK/reader.err" &
     WATCH_PIDS+=($!)
+    note $!
     echo $! >"$WORK/$name.pid"
     until [ -e "$WORK/$name.ready" ]; do
-        kill -0 "$(cat "$WORK/$name.pid")" 2>/dev/null || fail "the reader $name ended early"
+        alive "$(cat "$WORK/$name.pid")" || fail "the reader $name ended early"
         sleep 0.02
     done
 }
@@ -171,10 +186,11 @@ start_program() {
     (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
         QT_LOGGING_RULES=randomwalk.run.info=true exec "$PROGRAM" "$@" >"$WORK/app.log" 2>&1) &
     APP_PID=$!
+    note "$APP_PID"
     start_reader
     # The first activation shows 0 in the trial number; the window is then complete.
     ui wait --timeout 60 Label72=0 >/dev/null || fail "the main window did not come up: $(cat "$WORK/app.log")"
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
+    alive "$APP_PID" || fail "the program ended at start-up: $(cat "$WORK/app.log")"
 }
 
 now() { date +%s.%N; }
