@@ -252,11 +252,13 @@ def _wait(program, args):
         conds.append((key, value, equal))
     keys = [key for key, _, _ in conds]
     deadline = time.monotonic() + timeout
+    problem = ""
     while True:
         try:
             values = program.read(keys)
-        except (LookupError, GLib.Error):
+        except (LookupError, GLib.Error) as e:
             values = None  # a window is still being built, or went away while read
+            problem = str(e)
         if ready is not None and values is not None:
             open(ready, "w").close()
             ready = None
@@ -266,7 +268,7 @@ def _wait(program, args):
         if time.monotonic() > deadline:
             sys.stderr.write(f"still not true after {timeout} s: {' '.join(args)}\n")
             for key in keys:
-                sys.stderr.write(f"  {key}\t{values[key] if values else '(main window not readable)'}\n")
+                sys.stderr.write(f"  {key}\t{values[key] if values else f'(not readable: {problem})'}\n")
             return 1
         time.sleep(every)
 

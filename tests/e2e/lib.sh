@@ -153,14 +153,14 @@ ui() {
 
 # watch_for NAME TIMEOUT COND...: a reader in the background that waits up to TIMEOUT seconds for
 # the conditions (see atspi_read.py wait); returns once it is watching. Start it before the click
-# whose effect is to be timed: a reader started afterwards would first spend a while finding the
-# controls.
+# whose effect it waits for: a reader started afterwards would first spend a while finding the
+# controls. It reads ten times a second: every read is work for the program, whose timers a busy
+# machine already holds back.
 watch_for() {
     local name=$1 timeout=$2
     shift 2
     rm -f "$WORK/$name.ready" "$WORK/$name.time"
-    # At a higher priority than the program, so that a busy machine delays the measurement less.
-    nice -n -5 /usr/bin/python3 "$E2E_DIR/atspi_read.py" wait --timeout "$timeout" --ready "$WORK/$name.ready" "$@" >"$WORK/$name.time" 2>>"$WORK/reader.err" &
+    /usr/bin/python3 "$E2E_DIR/atspi_read.py" wait --every 0.1 --timeout "$timeout" --ready "$WORK/$name.ready" "$@" >"$WORK/$name.time" 2>>"$WORK/reader.err" &
     WATCH_PIDS+=($!)
     note $!
     echo $! >"$WORK/$name.pid"
@@ -223,11 +223,14 @@ count_logged() {
         END { print n + 0 }' "$WORK/app.log"
 }
 
-# on_time WHAT MS EXPECTED: a time on the program's clock no earlier than EXPECTED ms and less than
-# a stagger tick (100 ms) later. Timers never fire early, and their schedule does not drift: a
-# repeating timer's ticks keep to its start whatever the lateness of each one.
+# on_time WHAT MS EXPECTED: a time on the program's clock no earlier than EXPECTED ms, and less
+# than a second later. A timer never fires early, and a repeating one keeps to its schedule
+# whatever the lateness of each tick, unless a tick comes a whole interval late: then the rest of
+# the schedule starts again from that tick. A loaded machine that holds the program back for
+# a moment (seen: 310 ms during one trial with two busy loops beside it) shifts what follows.
 on_time() {
-    [ "$2" -ge "$3" ] && [ "$2" -lt $(($3 + 100)) ] || fail "$1 at $2 ms on the program's clock, not at $3 ms to $(($3 + 99)) ms"
+    [ "$2" -ge "$3" ] && [ "$2" -lt $(($3 + 1000)) ] ||
+        fail "$1 at $2 ms on the program's clock, not at $3 ms or less than a second later"
 }
 
 # since T0 [T]: seconds from T0 to T (default now), to the millisecond.

@@ -36,13 +36,18 @@ for expected in Command3=usable Command4=usable Command5=usable Command6=unusabl
 done
 
 # Every trial on the schedule of the two timers, each recorded once, and the run's end on it too.
-latest=$((t_fin - t0 - 208000))
+# Most of them within a stagger tick of their times: a timer slower than its interval would put
+# them all behind, while a busy machine delays a few.
+late=()
 for k in $(seq 1 51); do
     [ "$(count_logged "trial $k recorded" "$t0")" = 1 ] || fail "trial $k was recorded $(count_logged "trial $k recorded" "$t0") times"
     t=$(($(logged "trial $k recorded" "$t0") - t0))
     on_time "trial $k was recorded" "$t" $((4000 * k + 3100))
-    latest=$((t - 4000 * k - 3100 > latest ? t - 4000 * k - 3100 : latest))
+    late+=($((t - 4000 * k - 3100)))
 done
 on_time "the finished state was entered" $((t_fin - t0)) 208000
-echo "every trial recorded on the timers' schedule, the latest $latest ms after its time"
+late+=($((t_fin - t0 - 208000)))
+read -r median latest <<<"$(printf '%s\n' "${late[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }')"
+echo "the trials and the run's end came after their times on the program's clock by $median ms (median), $latest ms at most"
+[ "$median" -lt 100 ] || fail "the trials came $median ms after their times (median): the timers are slower than their intervals"
 if [ -n "${SHOT_DIR:-}" ]; then import -window root "$SHOT_DIR/finished.png"; fi
