@@ -88,6 +88,32 @@ start_x() {
     xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer: $(cat "$WORK/xvfb.log")"
 }
 
+# run_ns PID...: the processor time the processes' threads have used, in nanoseconds; asleep
+# PID...: none of their threads is running or waiting to run.
+run_ns() {
+    local pid
+    for pid in "$@"; do cat /proc/"$pid"/task/*/schedstat; done 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'
+}
+asleep() {
+    local pid
+    for pid in "$@"; do cat /proc/"$pid"/task/*/stat; done 2>/dev/null | sed 's/.*) //' | awk '$1 == "R" { busy = 1 } END { exit busy }'
+}
+
+# quiet WHAT PID...: waits until none of the processes has run or waited to run for a fifth of a
+# second. The program, the X server and a window manager act only in answer to each other's
+# requests and events, so once all of them are quiet together, nothing more is coming from them.
+# A loaded machine only makes this wait longer.
+quiet() {
+    local what=$1 i before
+    shift
+    for i in $(seq 1 150); do
+        before=$(run_ns "$@")
+        sleep 0.2
+        asleep "$@" && [ "$(run_ns "$@")" = "$before" ] && return 0
+    done
+    fail "still busy 30 s later: $what"
+}
+
 # bus_pid BUS_ADDRESS NAME: the process that owns a well-known name on a bus.
 bus_pid() {
     dbus-send --bus="$1" --dest=org.freedesktop.DBus --print-reply=literal / \

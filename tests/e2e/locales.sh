@@ -39,40 +39,20 @@ ink_in() {
     convert "$WORK/$1.png" -crop "$4x$5+$2+$3" +repage -colorspace Gray -format '%[fx:int(255*minima)]' info:
 }
 
-# run_ns PID...: the processor time the processes' threads have used, in nanoseconds; and asleep
-# PID...: none of their threads is running or waiting to run.
-run_ns() {
-    local pid
-    for pid in "$@"; do cat /proc/"$pid"/task/*/schedstat; done 2>/dev/null | awk '{ s += $1 } END { print s + 0 }'
-}
-asleep() {
-    local pid
-    for pid in "$@"; do cat /proc/"$pid"/task/*/stat; done 2>/dev/null | sed 's/.*) //' | awk '$1 == "R" { busy = 1 } END { exit busy }'
-}
-
-# settled_shot NAME: a screenshot once the program and the X server have nothing left to do: every
-# window is drawn in answer to the server's events (exposure, focus), so once neither process has
-# run nor is waiting to run for a fifth of a second, nothing more is coming. A loaded machine only
-# makes this wait longer.
+# settled_shot NAME: a screenshot once the program and the X server are quiet: every window is
+# drawn in answer to the server's events (exposure, focus), so nothing more is coming then.
 settled_shot() {
-    local i before
-    for i in $(seq 1 150); do
-        before=$(run_ns "$APP_PID" "$XVFB_PID")
-        sleep 0.2
-        if asleep "$APP_PID" "$XVFB_PID" && [ "$(run_ns "$APP_PID" "$XVFB_PID")" = "$before" ]; then
-            shot "$1"
-            return 0
-        fi
-    done
-    fail "the program or the X server was still busy 30 s later, for $1"
+    quiet "the program or the X server, for $1" "$APP_PID" "$XVFB_PID"
+    shot "$1"
 }
 
 # The program on its own: no accessibility bus, nothing but the display and the locale.
 start_app() {
     (cd "$(dirname "$PROGRAM")" && QT_QPA_PLATFORM=xcb exec "$PROGRAM" >"$WORK/app.log" 2>&1) &
     APP_PID=$!
+    note "$APP_PID"
     window_shown 'ランダムウォーク'
-    kill -0 "$APP_PID" 2>/dev/null || fail "the program ended at start-up: $(cat "$WORK/app.log")"
+    alive "$APP_PID" || fail "the program ended at start-up: $(cat "$WORK/app.log")"
 }
 
 stop_program() {
@@ -106,6 +86,7 @@ for loc in C.UTF-8 en_US.UTF-8 ja_JP.UTF-8; do
     for chart in form2 form3; do
         "$CHARTPROBE" $chart >"$WORK/chart.log" 2>&1 &
         APP_PID=$!
+        note "$APP_PID"
         window_shown '度数分布'
         settled_shot "$chart-$loc"
         stop_program
