@@ -14,7 +14,7 @@ BUILD_PACKAGES=(
 # suite out, and the configure step says which.
 PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool imagemagick x11-utils libxcb1-dev xclip
+    xvfb xdotool imagemagick x11-utils libxcb1-dev xclip openbox
     dbus-daemon dbus-bin at-spi2-core gir1.2-atspi-2.0 python3-gi
     pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream

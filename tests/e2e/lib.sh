@@ -8,6 +8,7 @@ E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$E2E_DIR/../../scripts/xvfb.sh"
 WORK=$(mktemp -d)
 XVFB_PID=""
+WM_PID=""
 BUS_PID=""
 APP_PID=""
 # The reader that serves the whole test (ui), and readers waiting in the background (watch_for).
@@ -57,6 +58,7 @@ cleanup() {
     [ -n "$APP_PID" ] && stop "$APP_PID"
     [ -n "$BUS_PID" ] && stop "$BUS_PID"
     [ ${#A11Y_PIDS[@]} -gt 0 ] && stop "${A11Y_PIDS[@]}"
+    [ -n "$WM_PID" ] && stop "$WM_PID"
     [ -n "$XVFB_PID" ] && stop "$XVFB_PID"
     wait 2>/dev/null || true
     # The dumps of the windows and the logs of the servers and the program.
@@ -80,12 +82,30 @@ WIN_X=194
 WIN_Y=99
 px() { echo $(( ($1 + 7) / 15 )); }
 
+# start_x [WIDTHxHEIGHT]: a private X server, 1280x1024 unless given. With E2E_WM=openbox a window
+# manager runs on it, as on a desktop: it then frames the windows, stacks them and decides which
+# one is active; without one, the program's own requests decide.
 start_x() {
-    start_xvfb "$WORK" || fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
+    start_xvfb "$WORK" "${1:-1280x1024}" || fail "could not start Xvfb: $(cat "$WORK/xvfb.log")"
     XVFB_PID=$SERVER_PID
     note "$XVFB_PID"
     export DISPLAY=$DISPLAY_NAME
     xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb does not answer: $(cat "$WORK/xvfb.log")"
+    case ${E2E_WM:-} in
+        "") return 0 ;;
+        # Its own default settings, whatever the user running the tests has chosen.
+        openbox) openbox --sm-disable --config-file /etc/xdg/openbox/rc.xml >"$WORK/wm.log" 2>&1 & ;;
+        *) fail "E2E_WM=$E2E_WM: only openbox is known" ;;
+    esac
+    WM_PID=$!
+    note "$WM_PID"
+    local i
+    for i in $(seq 1 600); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        alive "$WM_PID" || fail "$E2E_WM ended at start: $(cat "$WORK/wm.log")"
+        sleep 0.05
+    done
+    fail "$E2E_WM did not take the X server within 30 s"
 }
 
 # run_ns PID...: the processor time the processes' threads have used, in nanoseconds; asleep
