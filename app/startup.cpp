@@ -51,6 +51,7 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
         if (const QByteArray factor = ui::fitScaleFactor(argc, argv, mainWindow); !factor.isEmpty())
             qputenv("QT_SCALE_FACTOR", factor);
     } else if (!commandLine.scale.empty()) {
+        ui::reportScaleThatFits(argc, argv, mainWindow, commandLine.scale);
         qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(commandLine.scale));
     }
     // Each stagger changes a few small areas of the window. Through X shared memory every such

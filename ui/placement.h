@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <string>
+
 namespace ui {
 
 // Room kept above a window for a window manager's title bar, in device pixels: the frame is not
@@ -22,6 +24,17 @@ QPoint groupShift(const QRect& mainWindow, const QRect& available, const QMargin
 // scale of 1) with `frame` around it (device pixels, not scaled) fits in `available` (device
 // pixels). Precondition: the sizes are not empty.
 double fitScale(const QSize& size, const QSize& available, const QMargins& frame = {});
+
+// For a factor asked for with `--scale`: empty when the main window (`size`, logical pixels at a
+// scale of 1) fits with a title bar in the available area of its screen (`available`, device
+// pixels, at the platform's own device pixel ratio `platformRatio`) at `requested`; otherwise one
+// line, without a newline, that says so and what fits, the factor `--scale fit` chooses.
+std::string scaleAdvice(const QSize& size, const QSize& available, double platformRatio, double requested);
+
+// For `--scale FACTOR`: asks the screen as fitScaleFactor does and writes scaleAdvice's line, if
+// any, on stderr; the factor itself stays as asked. Call it before the program's application
+// object exists and before QT_SCALE_FACTOR is set. Precondition: `requested` is a number.
+void reportScaleThatFits(int& argc, char** argv, const QRect& mainWindow, const std::string& requested);
 
 // For `--scale fit`: the QT_SCALE_FACTOR at which the main window (`mainWindow`, its place and
 // size in logical pixels at a scale of 1) with a title bar fits the available area of its

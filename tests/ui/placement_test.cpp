@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 // The main window's inner area at its layout place (2910, 1485, 9630 x 9345 twips) in logical
@@ -71,6 +73,53 @@ TEST_P(FitScale, IsTheLargestFactorThatFits)
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FitScale, testing::ValuesIn(kFitCases), testsupport::CaseName());
+
+struct AdviceCase {
+    const char* name;
+    QSize available; // device pixels
+    double platformRatio;
+    double requested;
+    const char* fits; // the factor the advice names, or nullptr when the requested one fits
+};
+
+const AdviceCase kAdviceCases[] = {
+    // 623 x 1.5 = 935 device pixels high; 768 - 34 leaves room for 734 / 623 = 1.178.
+    {"LaptopAtOneAndAHalf", QSize(1366, 768), 1.0, 1.5, "1.17"},
+    {"LaptopAtWhatFitChooses", QSize(1366, 768), 1.0, 1.17, nullptr},
+    {"LaptopJustAboveWhatFits", QSize(1366, 768), 1.0, 1.18, "1.17"},
+    {"FullHdAtOneAndAHalf", QSize(1920, 1080), 1.0, 1.5, nullptr},
+    {"FullHdAtTwo", QSize(1920, 1080), 1.0, 2.0, "1.67"},
+    // 642 x 1.5 = 963 device pixels wide on a screen 800 wide (798 with the side pixels).
+    {"PortraitScreenByWidth", QSize(800, 1280), 1.0, 1.5, "1.24"},
+    // A desktop at 200 %: the factor goes on top, 2 x 2 = 4 does not fit, 3.41 / 2 does.
+    {"DesktopAtTwoHundredPercent", QSize(3840, 2160), 2.0, 2.0, "1.705"},
+    {"DesktopAtTwoHundredPercentAtOne", QSize(3840, 2160), 2.0, 1.0, nullptr},
+};
+
+class ScaleAdvice : public testing::TestWithParam<AdviceCase> {};
+
+// A factor that cannot fit is kept, but said in one line, with the factor that --scale fit would
+// choose; asking for that factor then says nothing.
+TEST_P(ScaleAdvice, NamesWhatFitsWhenTheFactorDoesNot)
+{
+    const AdviceCase& c = GetParam();
+    const std::string advice = ui::scaleAdvice(kMainAtOne.size(), c.available, c.platformRatio, c.requested);
+    if (!c.fits) {
+        EXPECT_EQ(advice, "");
+        return;
+    }
+    EXPECT_EQ(advice.find('\n'), std::string::npos);
+    EXPECT_NE(advice.find("at --scale " + QByteArray::number(c.requested, 'g', 6).toStdString() + " "), std::string::npos)
+        << advice;
+    EXPECT_NE(advice.find(std::string("; ") + c.fits + " fits, and --scale fit chooses it"), std::string::npos) << advice;
+    const QSize window = (QSizeF(kMainAtOne.size()) * (c.requested * c.platformRatio)).toSize();
+    EXPECT_NE(advice.find(QStringLiteral("%1 x %2 pixels").arg(window.width()).arg(window.height()).toStdString()),
+              std::string::npos)
+        << advice;
+    EXPECT_EQ(ui::scaleAdvice(kMainAtOne.size(), c.available, c.platformRatio, std::stod(c.fits)), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ScaleAdvice, testing::ValuesIn(kAdviceCases), testsupport::CaseName());
 
 // Every form made after the shift is set keeps its place relative to the others.
 TEST(PlacementShift, MovesEveryFormCreatedAfterwards)
