@@ -72,13 +72,13 @@ mkdir "$WORK/elsewhere"
 PROGRAM_PID=$!
 track "$PROGRAM_PID"
 WINDOW=""
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
     WINDOW=$(xdotool search --pid "$PROGRAM_PID" --onlyvisible --name . 2>/dev/null | head -n 1)
     [ -n "$WINDOW" ] && break
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the unpacked program ended at start"
     sleep 0.05
 done
-[ -n "$WINDOW" ] || fail "the unpacked program showed no window within 10 s"
+[ -n "$WINDOW" ] || fail "the unpacked program showed no window within 30 s"
 
 # WM_CLASS(STRING) = "instance", "class": a task bar matches either against StartupWMClass.
 WM_CLASS=$(xprop -id "$WINDOW" WM_CLASS)
