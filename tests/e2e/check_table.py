@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 """Checks the result table and readouts of a dump of atspi_read.py (read from stdin) after TRIALS
-recorded trials of a run in MODE (planar or linear) that no window activation cut short:
+trials of a run in MODE (planar or linear), all recorded but those listed in CUT: trials whose walk
+the next trial's tick cut short because the stagger ticks came too late (a busy machine):
 
-  - columns 1 to TRIALS filled, the others empty;
+  - columns 1 to TRIALS filled but those of CUT, the others empty;
   - x and y integer texts within the reach of the mode: planar -14..15 each, linear |x| <= 30 and
     y = 0; never more than 30 unit moves from the origin;
   - each distance the "###.0" text of sqrt(x² + y²): nearest tenth, nothing before the point when
     the whole part is 0 (".0");
-  - the trial number TRIALS, and the average the mean of the recorded distances to the nearest
-    tenth, halves up (empty with no trial).
+  - the trial number TRIALS, and the average the sum of the recorded distances divided by TRIALS
+    (cut trials count) to the nearest tenth, halves up (empty with no trial).
 
-Usage: check_table.py MODE TRIALS < dump. Prints every mismatch and exits 1, or prints a summary.
+Usage: check_table.py MODE TRIALS [CUT,...] < dump. Prints every mismatch and exits 1, or prints a
+summary.
 """
 
 import math
@@ -33,20 +35,20 @@ def distance_text(x, y):
     return one_decimal(math.floor(math.hypot(x, y) * 10 + 0.5))
 
 
-def average_texts(points):
-    """The texts that the mean of the distances may show: the nearest tenth, halves up. When the
-    mean lies within 1e-4 of a halfway point without being on it, the program's single-precision
-    sum may land on either side, and both neighbours are accepted."""
+def average_texts(points, count):
+    """The texts that the sum of the distances divided by count may show: the nearest tenth,
+    halves up. When it lies within 1e-4 of a halfway point without being on it, the program's
+    single-precision sum may land on either side, and both neighbours are accepted."""
     squares = [x * x + y * y for x, y in points]
     if all(math.isqrt(n) ** 2 == n for n in squares):
-        exact = Fraction(sum(math.isqrt(n) for n in squares), len(points)) * 10
+        exact = Fraction(sum(math.isqrt(n) for n in squares), count) * 10
         return {one_decimal(math.floor(exact + Fraction(1, 2)))}
-    tenths = sum(math.sqrt(n) for n in squares) / len(points) * 10
+    tenths = sum(math.sqrt(n) for n in squares) / count * 10
     near = {math.floor(tenths + 0.5 + e) for e in (-1e-3, 0, 1e-3)}
     return {one_decimal(t) for t in near}
 
 
-def check(values, mode, trials):
+def check(values, mode, trials, cut=frozenset()):
     errors = []
     points = []
     for n in range(1, TRIALS + 1):
@@ -54,7 +56,7 @@ def check(values, mode, trials):
         if None in (x, y, d):
             errors.append(f"trial {n}: cells missing from the dump")
             continue
-        if n > trials:
+        if n > trials or n in cut:
             if (x, y, d) != ("", "", ""):
                 errors.append(f"trial {n}: expected empty cells, found x={x!r} y={y!r} distance={d!r}")
             continue
@@ -75,28 +77,30 @@ def check(values, mode, trials):
     if values.get("Label72") != str(trials):
         errors.append(f"trial number {values.get('Label72')!r}, expected {trials}")
     average = values.get("Label74")
-    if trials == 0 or len(points) == trials:
-        expected = average_texts(points) if trials else {""}
+    if trials == 0 or len(points) == trials - len(cut):
+        expected = average_texts(points, trials) if trials else {""}
         if average not in expected:
             errors.append(f"average {average!r}, expected {' or '.join(map(repr, sorted(expected)))}")
     return errors
 
 
 def main(argv):
-    if len(argv) != 3 or argv[1] not in ("planar", "linear") or not argv[2].isdigit():
+    if len(argv) not in (3, 4) or argv[1] not in ("planar", "linear") or not argv[2].isdigit():
         sys.stderr.write(__doc__)
         return 2
     mode, trials = argv[1], int(argv[2])
+    cut = frozenset(int(n) for n in argv[3].split(",") if n) if len(argv) == 4 else frozenset()
     values = {}
     for line in sys.stdin:
         key, _, value = line.rstrip("\n").partition("\t")
         values[key] = value
-    errors = check(values, mode, trials)
+    errors = check(values, mode, trials, cut)
     for e in errors:
         print(f"table: {e}", file=sys.stderr)
     if errors:
         return 1
-    print(f"table: {trials} trials in {mode} mode, average {values.get('Label74')!r}: as expected")
+    cut_text = f", {len(cut)} of them cut short" if cut else ""
+    print(f"table: {trials} trials in {mode} mode{cut_text}, average {values.get('Label74')!r}: as expected")
     return 0
 
 

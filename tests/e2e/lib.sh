@@ -269,14 +269,13 @@ count_logged() {
         END { print n + 0 }' "$WORK/app.log"
 }
 
-# on_time WHAT MS EXPECTED: a time on the program's clock no earlier than EXPECTED ms, and less
-# than a second later. A timer never fires early, and a repeating one keeps to its schedule
-# whatever the lateness of each tick, unless a tick comes a whole interval late: then the rest of
-# the schedule starts again from that tick. A loaded machine that holds the program back for
-# a moment (seen: 310 ms during one trial with two busy loops beside it) shifts what follows.
-on_time() {
-    [ "$2" -ge "$3" ] && [ "$2" -lt $(($3 + 1000)) ] ||
-        fail "$1 at $2 ms on the program's clock, not at $3 ms or less than a second later"
+# not_early WHAT MS EXPECTED: a time on the program's clock no earlier than EXPECTED ms. A timer
+# never fires early, and a repeating one keeps to its schedule whatever the lateness of each tick,
+# unless a tick comes a whole interval late: then the rest of the schedule starts again from that
+# tick. How late is up to the machine (seen: a trial's stagger ticks 900 ms late in all with two
+# busy loops beside the program, so that the next trial's tick cut the walk short).
+not_early() {
+    [ "$2" -ge "$3" ] || fail "$1 at $2 ms on the program's clock, before its time, $3 ms"
 }
 
 # since T0 [T]: seconds from T0 to T (default now), to the millisecond.
