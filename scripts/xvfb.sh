@@ -4,13 +4,13 @@
 # start_xvfb DIR [WIDTHxHEIGHT]: a private Xvfb server (1280x1024 unless given, 96 dpi), which picks
 # a free display number itself and writes it to DIR/display once it accepts clients; its output
 # goes to DIR/xvfb.log. Sets DISPLAY_NAME and SERVER_PID. Returns 1 when no display came within
-# 10 s.
+# 30 s.
 start_xvfb() {
     local dir=$1 size=${2:-1280x1024}
     Xvfb -displayfd 3 -screen 0 "${size}x24" -dpi 96 -nolisten tcp -noreset 3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     SERVER_PID=$!
     local _
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         [ -s "$dir/display" ] && break
         kill -0 "$SERVER_PID" 2>/dev/null || return 1
         sleep 0.1

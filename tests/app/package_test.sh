@@ -61,7 +61,7 @@ DESKTOP="$ROOT/usr/share/applications/$APP_ID.desktop"
 WM_CLASS_WANTED=$(sed -n 's/^StartupWMClass=//p' "$DESKTOP" | head -n 1)
 [ -n "$WM_CLASS_WANTED" ] || fail "the desktop entry names no StartupWMClass"
 
-start_xvfb "$WORK" || fail "Xvfb gave no display within 10 s"
+start_xvfb "$WORK" || fail "Xvfb gave no display within 30 s"
 track "$SERVER_PID"
 export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY

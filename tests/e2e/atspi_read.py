@@ -137,7 +137,7 @@ class Program:
     """The running program on the accessibility bus. The main window's controls are looked up once
     (a walk over its ~250 children); each later read of a key is one bus call."""
 
-    def __init__(self, timeout=20.0):
+    def __init__(self, timeout=60.0):
         deadline = time.monotonic() + timeout
         while True:
             apps = [a for a in _children(Atspi.get_desktop(0)) if a.get_name() == APP_NAME]

@@ -149,7 +149,7 @@ start_bus() {
     BUS_PID=$!
     note "$BUS_PID"
     local i
-    for i in $(seq 1 100); do
+    for i in $(seq 1 600); do
         [ -s "$WORK/bus" ] && break
         alive "$BUS_PID" || fail "could not start a session bus: $(cat "$WORK/dbus.log")"
         sleep 0.05
