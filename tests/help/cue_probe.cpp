@@ -1,35 +1,71 @@
 // The real program with the real sound control: presses the help button, which plays the help
-// cue and opens the help window. Keeps the event loop running for the given milliseconds so that
-// the cue can load and play, then quits. Prints "cue-requested-ms <epoch milliseconds>" at the
-// moment of the press, so that a recording can be lined up with it.
-// Usage: help_cue_probe [milliseconds]   (run in the folder that holds pinpon.wav)
+// cue and opens the help window. Prints "cue-requested-ms <epoch milliseconds>" at the moment of
+// each press, so that a recording can be lined up with it.
+//
+// Usage: help_cue_probe STOP_FILE [PRESSES [GAP_MS [FIRST_MS]]]
+//   (run in the folder that holds pinpon.wav)
+//   Presses the button PRESSES times (default 1), GAP_MS apart (default 2000), the first FIRST_MS
+//   after the main window is shown (default 0: at once, before the first paint). Then it lives until STOP_FILE exists, which whoever listens
+//   creates once it has heard what it waited for, and exits 0. As a safety net it exits 3 after
+//   60 s without the stop file.
 
 #include "app/form1.h"
 #include "app/startup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
+namespace {
+
+constexpr int kGiveUpMs = 60'000;
+constexpr int kStopFilePollMs = 20;
+
+void pressHelp(QPushButton* helpButton)
+{
+    std::printf("cue-requested-ms %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+    std::fflush(stdout);
+    helpButton->click();
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    const int runMs = argc > 1 ? std::atoi(argv[1]) : 1500;
-    return app::runProgram(argc, argv, [runMs](app::Form1& form) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: help_cue_probe STOP_FILE [PRESSES [GAP_MS [FIRST_MS]]]\n");
+        return 2;
+    }
+    const QString stopFile = QString::fromLocal8Bit(argv[1]);
+    const int presses = argc > 2 ? std::atoi(argv[2]) : 1;
+    const int gapMs = argc > 3 ? std::atoi(argv[3]) : 2000;
+    const int firstMs = argc > 4 ? std::atoi(argv[4]) : 0;
+    // The program's own arguments end here; Qt sees only the program name.
+    int programArgc = 1;
+    return app::runProgram(programArgc, argv, [&](app::Form1& form) {
         auto* helpButton = form.findChild<QPushButton*>(QStringLiteral("Command8"));
         if (!helpButton) {
             std::fprintf(stderr, "help_cue_probe: the main window has no Command8\n");
             std::exit(2);
         }
-        QTimer::singleShot(0, helpButton, [helpButton] {
-            std::printf("cue-requested-ms %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
-            std::fflush(stdout);
-            helpButton->click();
+        for (int press = 0; press < presses; ++press)
+            QTimer::singleShot(firstMs + press * gapMs, helpButton, [helpButton] { pressHelp(helpButton); });
+
+        auto* watch = new QTimer(QCoreApplication::instance());
+        QObject::connect(watch, &QTimer::timeout, [stopFile] {
+            // exit(), not quit(): quit() first asks every window to close, and the main window refuses.
+            if (QFileInfo::exists(stopFile))
+                QCoreApplication::exit(0);
         });
-        // exit(), not quit(): quit() first asks every window to close, and the main window refuses.
-        QTimer::singleShot(runMs, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        watch->start(kStopFilePollMs);
+        QTimer::singleShot(kGiveUpMs, QCoreApplication::instance(), [] {
+            std::fprintf(stderr, "help_cue_probe: no stop file after %d s\n", kGiveUpMs / 1000);
+            QCoreApplication::exit(3);
+        });
     });
 }
