@@ -31,6 +31,10 @@ public:
     // The window's inner area on the screen; the start-up places the other windows around it.
     static constexpr ui::TwipsRect kInnerArea{2910, 1485, 9630, 9345};
 
+    // The sound cues of the initialize and help buttons, and of the exit button.
+    static constexpr const char* kCue = "pinpon.wav";
+    static constexpr const char* kExitCue = "endpinpon.wav";
+
     // end: what a Yes to the exit question does; by default both timers stop and the event
     // loop ends with status 0.
     Form1(rw::RandomSource& random, help::MMControl& mmControl, help::ExitQuestion& exitQuestion,

@@ -31,11 +31,13 @@ public:
     ~MultimediaMMControl() override;
 
     // "Stop" stops the effect that is playing, "Close" forgets the open one, "Open" looks up
-    // FileName and opens its effect, "Sound" plays the open effect from its beginning.
+    // FileName and opens its effect, "Sound" plays the open effect from its beginning,
+    // "Prepare" looks up FileName and loads its effect without opening it.
     void setCommand(const QString& command) override;
     void setFileName(const QString& fileName) override;
 
 private:
+    QSoundEffect* effectForFileName(); // null when the file is not found
     QSoundEffect* effectFor(const QString& path);
 
     QString m_fileName;

@@ -2,17 +2,41 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QTimer>
 
 namespace ui {
 
 namespace {
 
-QPointer<FormWindow> s_mainForm;
-// The form whose Form_Activate ran last (or that became active while its own handler ran).
-QPointer<FormWindow> s_lastActivated;
-QPoint s_placementShift;
+// Waits for the first paint event of its parent window, then hands the action to the event loop,
+// which runs it once the paint has reached the screen.
+class FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(QWidget& window, std::function<void()> action) : QObject(&window), m_action(std::move(action))
+    {
+        window.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == parent() && event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, parent(), std::move(m_action));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_action;
+};
 
 } // namespace
+
+void afterFirstPaint(QWidget& window, std::function<void()> action)
+{
+    new FirstPaintWatch(window, std::move(action));
+}
 
 FormWindow::FormWindow(const QString& caption, const TwipsRect& innerArea, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
