@@ -214,10 +214,20 @@ TEST(Cli, HelpPrintsTheUsageAndSucceeds)
     EXPECT_TRUE(o.err.empty());
 }
 
+// The planar classes as a teacher names them: 0〜√2, √2〜2√2, 2√2〜3√2, ..., 14√2〜15√2.
+std::vector<std::string> PlanarClassNames()
+{
+    const auto multiple = [](int k) { return k == 0 ? std::string("0") : k == 1 ? "√2" : std::to_string(k) + "√2"; };
+    std::vector<std::string> names;
+    for (int k = 0; k < 15; ++k)
+        names.push_back(multiple(k) + "〜" + multiple(k + 1));
+    return names;
+}
+
 // --- JSON ------------------------------------------------------------------------------------
 
-// Just enough JSON for one flat object of strings, numbers and arrays of numbers.
-using JsonValue = std::variant<std::string, double, std::vector<double>>;
+// Just enough JSON for one flat object of strings, numbers and arrays of numbers or of strings.
+using JsonValue = std::variant<std::string, double, std::vector<double>, std::vector<std::string>>;
 
 class JsonObject {
 public:
@@ -229,6 +239,10 @@ public:
     const std::vector<double>& Array(const std::string& key) const
     {
         return std::get<std::vector<double>>(m_values.at(key));
+    }
+    const std::vector<std::string>& Strings(const std::string& key) const
+    {
+        return std::get<std::vector<std::string>>(m_values.at(key));
     }
 
 private:
@@ -282,18 +296,30 @@ private:
                     return;
                 m_values[key] = s;
             } else if (Eat('[')) {
-                std::vector<double> items;
-                if (!Eat(']')) {
+                Skip();
+                if (m_at < m_text.size() && m_text[m_at] == '"') {
+                    std::vector<std::string> items;
                     do {
-                        double v = 0;
-                        if (!ReadNumber(v))
+                        std::string item;
+                        if (!ReadString(item))
                             return;
-                        items.push_back(v);
+                        items.push_back(item);
                     } while (Eat(','));
-                    if (!Eat(']'))
-                        return;
+                    m_values[key] = items;
+                } else {
+                    std::vector<double> items;
+                    if (m_at < m_text.size() && m_text[m_at] != ']') {
+                        do {
+                            double v = 0;
+                            if (!ReadNumber(v))
+                                return;
+                            items.push_back(v);
+                        } while (Eat(','));
+                    }
+                    m_values[key] = items;
                 }
-                m_values[key] = items;
+                if (!Eat(']'))
+                    return;
             } else {
                 double v = 0;
                 if (!ReadNumber(v))
@@ -323,8 +349,17 @@ TEST_P(JsonOutput, IsOneObjectWhoseCountsAddUp)
     ASSERT_EQ(o.status, 0) << o.err;
     const JsonObject json(o.out);
     ASSERT_TRUE(json.ok()) << o.out;
-    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "seed", "runs", "trials", "counts", "uncounted",
+    // Beside the counts, what each stands for: the class of the distance, or the shown final x.
+    const std::string labels = mode == "planar" ? "classes" : "x";
+    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "seed", "runs", "trials", "counts", labels, "uncounted",
                                                      "mean_distance", "expected", "expected_mean_distance"}));
+    if (mode == "planar") {
+        EXPECT_EQ(json.Strings("classes"), PlanarClassNames());
+    } else {
+        std::vector<double> x(31);
+        std::iota(x.begin(), x.end(), -15.0);
+        EXPECT_EQ(json.Array("x"), x);
+    }
     EXPECT_EQ(json.String("mode"), mode);
     EXPECT_EQ(json.Number("runs"), 40);
     const double trials = json.Number("trials");
@@ -462,27 +497,85 @@ TEST(Cli, ModesGoByTheOptionButtonsCaptionsToo)
     }
 }
 
-TEST(Cli, PlainTableListsTheSameCountsAsTheJson)
-{
-    const Output plain = Sim({"--runs", "12", "--seed", "99"});
-    const Output json = Sim({"--runs", "12", "--seed", "99", "--json"});
-    ASSERT_EQ(plain.status, 0);
-    EXPECT_NE(plain.out.find("シード: 99"), std::string::npos) << "the seed is shown so a run can be repeated";
-    EXPECT_NE(plain.out.find("自由度"), std::string::npos);
+struct TableCase {
+    std::string mode;
+    std::string runs;
+};
 
-    // Counter rows: the index first, then the count and the expected count as the last two fields.
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.mode << ", " << c.runs << " runs";
+}
+
+class PlainTable : public testing::TestWithParam<TableCase> {};
+
+// The table against the JSON of the same runs: one row for each count that can be counted, labelled
+// with its class or its x, and the chi-square of every count, the trials in no class included.
+TEST_P(PlainTable, LabelsEachCountAndTestsAllTheTrials)
+{
+    const Mode mode = GetParam().mode == "planar" ? Mode::Planar : Mode::Linear;
+    std::vector<std::string> args = {"--mode", GetParam().mode, "--runs", GetParam().runs, "--seed", "99"};
+    const Output plain = Sim(args);
+    args.push_back("--json");
+    const Output json = Sim(args);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const JsonObject j(json.out);
+    EXPECT_NE(plain.out.find("シード: 99"), std::string::npos) << "the seed is shown so a run can be repeated";
+
+    // Counter rows: the index first, the label, then the count and the expected count.
+    std::vector<std::string> labels;
     std::vector<double> counts;
     for (const std::string& line : Lines(plain.out)) {
         std::istringstream in(line);
         std::vector<std::string> fields;
         for (std::string f; in >> f;)
             fields.push_back(f);
-        if (fields.size() < 3 || fields[0] != std::to_string(counts.size()))
+        if (fields.size() < 4 || fields[0] != std::to_string(counts.size()))
             continue;
+        std::string label = fields[1];
+        for (size_t f = 2; f + 2 < fields.size(); ++f)
+            label += " " + fields[f];
+        labels.push_back(label);
         counts.push_back(std::stod(fields[fields.size() - 2]));
     }
-    EXPECT_EQ(counts, JsonObject(json.out).Array("counts"));
+    std::vector<double> jsonCounts = j.Array("counts");
+    if (mode == Mode::Planar) {
+        EXPECT_EQ(labels, PlanarClassNames());
+        // dosu(15)..dosu(30) count nothing in planar mode.
+        EXPECT_EQ(std::vector<double>(jsonCounts.begin() + 15, jsonCounts.end()), std::vector<double>(16, 0.0));
+        jsonCounts.resize(15);
+    } else {
+        for (int x = -15; x <= 15; ++x)
+            EXPECT_EQ(labels.at(static_cast<size_t>(x + 15)), "x = " + std::to_string(x));
+    }
+    EXPECT_EQ(counts, jsonCounts);
+
+    const size_t closing = plain.out.find("どの階級にも入らなかった試行: ");
+    if (mode == Mode::Planar) {
+        const std::string uncounted = std::to_string(static_cast<int64_t>(j.Number("uncounted")));
+        EXPECT_EQ(plain.out.substr(closing, plain.out.find('\n', closing) - closing),
+                  "どの階級にも入らなかった試行: " + uncounted + " 回（ｘ＝15、ｙ＝15 で終わった試行。距離 15√2 は階級の外）");
+    } else {
+        EXPECT_EQ(closing, std::string::npos);
+    }
+
+    std::vector<int64_t> observed(j.Array("counts").begin(), j.Array("counts").end());
+    observed.push_back(static_cast<int64_t>(j.Number("uncounted")));
+    const stats::Expectation e = stats::Expect(stats::FinalPositions(mode));
+    std::vector<double> probabilities(e.counters.begin(), e.counters.end());
+    probabilities.push_back(e.uncounted);
+    const stats::ChiSquare test = stats::PearsonChiSquare(observed, probabilities);
+    char line[200];
+    std::snprintf(line, sizeof line, "カイ二乗: %.3f　　自由度: %d　　p値: %.4f", test.statistic, test.degreesOfFreedom,
+                  test.pValue);
+    EXPECT_NE(plain.out.find(line), std::string::npos) << line << "\n" << plain.out;
 }
+
+// Linear trials end beyond x = -15 or 15 about twice in a thousand: enough for the chi-square to
+// notice if they were left out.
+INSTANTIATE_TEST_SUITE_P(Cli, PlainTable, testing::Values(TableCase{"planar", "12"}, TableCase{"linear", "2000"}),
+                         [](const testing::TestParamInfo<TableCase>& row) { return row.param.mode; });
 
 } // namespace
 } // namespace rw
