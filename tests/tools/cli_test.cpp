@@ -53,11 +53,36 @@ int TempFile()
     return fd;
 }
 
-// Where the program's standard output and error go.
+// The locale variables of the program's environment; nullptr leaves one unset.
+struct Locale {
+    const char* lcAll = nullptr;
+    const char* lcMessages = nullptr;
+    const char* lang = nullptr;
+};
+
+// Where the program's standard output and error go, and the locale it runs in.
 struct Streams {
     const char* outPath = nullptr; // a file to open for writing instead of a temporary file
     bool errOnTerminal = false;    // standard error on a pseudo-terminal, read back as it comes
+    Locale locale{};               // every other locale variable of the test's own environment is removed
 };
+
+// The test's environment without its locale variables, then those of the locale.
+std::vector<std::string> Environment(const Locale& locale)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry = *e;
+        if (!entry.starts_with("LC_") && !entry.starts_with("LANG=") && !entry.starts_with("LANGUAGE="))
+            env.emplace_back(entry);
+    }
+    for (const auto& [name, value] :
+         {std::pair{"LC_ALL", locale.lcAll}, {"LC_MESSAGES", locale.lcMessages}, {"LANG", locale.lang}}) {
+        if (value != nullptr)
+            env.push_back(std::string(name) + "=" + value);
+    }
+    return env;
+}
 
 Output Sim(const std::vector<std::string>& args, const Streams& streams = {})
 {
@@ -79,12 +104,17 @@ Output Sim(const std::vector<std::string>& args, const Streams& streams = {})
     for (std::string& a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = Environment(streams.locale);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     Output result;
@@ -135,7 +165,7 @@ std::vector<std::string> Split(const std::string& line, char separator)
 struct BadArguments {
     std::string name;
     std::vector<std::string> args;
-    std::string named; // what the error line must mention
+    std::string says; // what is wrong, as the error line puts it
 };
 
 void PrintTo(const BadArguments& c, std::ostream* os)
@@ -145,36 +175,40 @@ void PrintTo(const BadArguments& c, std::ostream* os)
 
 class RejectedArguments : public testing::TestWithParam<BadArguments> {};
 
-TEST_P(RejectedArguments, ExitTwoWithOneLineNamingTheArgumentThenTheUsage)
+// One line, so that a small terminal keeps the error in sight, and the way to the help.
+TEST_P(RejectedArguments, ExitTwoWithOneLineSayingWhatIsWrong)
 {
     const Output o = Sim(GetParam().args);
     EXPECT_EQ(o.status, 2);
-    EXPECT_TRUE(o.out.empty()) << o.out;
-    const std::vector<std::string> lines = Lines(o.err);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].starts_with("randomwalk-sim: ")) << lines[0];
-    EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("Usage: randomwalk-sim")) << lines[1];
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "randomwalk-sim: " + GetParam().says + " (see randomwalk-sim --help)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, RejectedArguments,
-    testing::Values(BadArguments{"UnknownOption", {"--fast"}, "--fast"},
-                    BadArguments{"StrayWord", {"planar"}, "planar"},
-                    BadArguments{"UnknownMode", {"--mode", "diagonal"}, "--mode"},
-                    BadArguments{"ModeWithoutValue", {"--mode"}, "--mode"},
-                    BadArguments{"ZeroRuns", {"--runs", "0"}, "--runs"},
-                    BadArguments{"NegativeRuns", {"--runs", "-3"}, "--runs"},
-                    BadArguments{"RunsNotANumber", {"--runs", "ten"}, "--runs"},
-                    BadArguments{"RunsWithTrailingText", {"--runs=5x"}, "--runs"},
-                    BadArguments{"RunsWithoutValue", {"--seed", "1", "--runs"}, "--runs"},
-                    BadArguments{"NegativeSeed", {"--seed", "-1"}, "--seed"},
-                    BadArguments{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
-                    BadArguments{"ZeroThreads", {"--threads", "0"}, "--threads"},
-                    BadArguments{"JsonWithValue", {"--json=yes"}, "--json"},
-                    BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--csv"},
-                    BadArguments{"UnknownKernel", {"--kernel", "sse4"}, "--kernel"},
-                    BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel"}),
+    testing::Values(
+        BadArguments{"UnknownOption", {"--fast"}, "unknown argument '--fast'"},
+        BadArguments{"StrayWord", {"planar"}, "unknown argument 'planar'"},
+        BadArguments{"UnknownMode", {"--mode", "diagonal"},
+                     "--mode must be planar (平面移動) or linear (直線移動), not 'diagonal'"},
+        BadArguments{"ModeWithoutValue", {"--mode"}, "--mode needs a value"},
+        BadArguments{"ZeroRuns", {"--runs", "0"}, "--runs must be a whole number from 1 to 1000000000, not '0'"},
+        BadArguments{"NegativeRuns", {"--runs", "-3"}, "--runs must be a whole number from 1 to 1000000000, not '-3'"},
+        BadArguments{"RunsNotANumber", {"--runs", "ten"},
+                     "--runs must be a whole number from 1 to 1000000000, not 'ten'"},
+        BadArguments{"RunsWithTrailingText", {"--runs=5x"},
+                     "--runs must be a whole number from 1 to 1000000000, not '5x'"},
+        BadArguments{"RunsWithoutValue", {"--seed", "1", "--runs"}, "--runs needs a value"},
+        BadArguments{"NegativeSeed", {"--seed", "-1"},
+                     "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+        BadArguments{"SeedTooLarge", {"--seed", "18446744073709551616"},
+                     "--seed must be a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        BadArguments{"ZeroThreads", {"--threads", "0"}, "--threads must be a whole number from 1 to 256, not '0'"},
+        BadArguments{"JsonWithValue", {"--json=yes"}, "--json takes no value"},
+        BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--json and --csv cannot be combined"},
+        BadArguments{"UnknownKernel", {"--kernel", "sse4"},
+                     "--kernel must be engine, scalar, avx2 or avx512, not 'sse4'"},
+        BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel needs a value"}),
     [](const testing::TestParamInfo<BadArguments>& row) { return row.param.name; });
 
 // Every way of producing output, each to a full disk: one line naming the reason, and a failure.
@@ -203,16 +237,54 @@ TEST(Cli, ProgressShowsOnATerminalOnly)
     EXPECT_EQ(quiet.out, onTerminal.out);
 }
 
-TEST(Cli, HelpPrintsTheUsageAndSucceeds)
+// --- Help ------------------------------------------------------------------------------------
+
+struct HelpLocale {
+    std::string name;
+    Locale locale;
+    bool japanese;
+};
+
+void PrintTo(const HelpLocale& c, std::ostream* os)
 {
-    const Output o = Sim({"--help"});
-    EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(o.out.starts_with("Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv]"));
-    EXPECT_NE(o.out.find("平面移動"), std::string::npos);
-    EXPECT_NE(o.out.find("直線移動"), std::string::npos);
-    EXPECT_NE(o.out.find("run,trial,x,y,distance"), std::string::npos) << "the usage tells of the CSV header";
-    EXPECT_TRUE(o.err.empty());
+    *os << c.name;
 }
+
+class Help : public testing::TestWithParam<HelpLocale> {};
+
+// The language of messages comes from LC_ALL, else LC_MESSAGES, else LANG: the first set and not empty.
+TEST_P(Help, SpeaksTheLanguageOfTheLocaleAndNamesEveryOption)
+{
+    const Output o = Sim({"--help"}, {.locale = GetParam().locale});
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    const std::string usage = " randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]\n";
+    if (GetParam().japanese) {
+        EXPECT_TRUE(o.out.starts_with("使い方:" + usage)) << o.out;
+        EXPECT_NE(o.out.find("距離が √2 以上 2√2 未満"), std::string::npos) << "what a class holds";
+    } else {
+        EXPECT_TRUE(o.out.starts_with("Usage:" + usage)) << o.out;
+        EXPECT_NE(o.out.find("from √2 up to, but not including, 2√2"), std::string::npos) << "what a class holds";
+        EXPECT_EQ(o.out.find("stagger"), std::string::npos) << "a word of the code, not of the classroom";
+    }
+    for (const char* named : {"--mode", "平面移動", "直線移動", "--runs", "--seed", "--json", "\"classes\"", "\"x\"",
+                              "--csv", "run,trial,x,y,distance", "--threads", "--help", "--kernel", "dosu"})
+        EXPECT_NE(o.out.find(named), std::string::npos) << named;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Help,
+    testing::Values(HelpLocale{"NoLocale", {}, false}, HelpLocale{"LangC", {.lang = "C.UTF-8"}, false},
+                    HelpLocale{"LangJapanese", {.lang = "ja_JP.UTF-8"}, true},
+                    HelpLocale{"LangJustJa", {.lang = "ja"}, true},
+                    HelpLocale{"LangJamaican", {.lang = "jam_JM.UTF-8"}, false},
+                    HelpLocale{"LcMessagesOverLang", {.lcMessages = "ja_JP.eucJP", .lang = "en_GB.UTF-8"}, true},
+                    HelpLocale{"LcMessagesCOverJapaneseLang", {.lcMessages = "C", .lang = "ja_JP.UTF-8"}, false},
+                    HelpLocale{"EmptyLcMessagesLeavesLang", {.lcMessages = "", .lang = "ja_JP.UTF-8"}, true},
+                    HelpLocale{"LcAllOverBoth", {.lcAll = "ja_JP.UTF-8", .lcMessages = "C", .lang = "C"}, true},
+                    HelpLocale{"LcAllCOverJapanese", {.lcAll = "C", .lcMessages = "ja_JP.UTF-8", .lang = "ja_JP.UTF-8"}, false},
+                    HelpLocale{"EmptyLcAllLeavesLcMessages", {.lcAll = "", .lcMessages = "ja_JP.UTF-8", .lang = "C"}, true}),
+    [](const testing::TestParamInfo<HelpLocale>& row) { return row.param.name; });
 
 // The planar classes as a teacher names them: 0〜√2, √2〜2√2, 2√2〜3√2, ..., 14√2〜15√2.
 std::vector<std::string> PlanarClassNames()
