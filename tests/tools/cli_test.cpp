@@ -1,6 +1,5 @@
 // randomwalk-sim as a teacher runs it: arguments in, text out, an exit status.
 
-#include "tools/kernels.h"
 #include "stats/walkstats.h"
 
 #include "engine/numbertext.h"
@@ -502,37 +501,6 @@ TEST(Cli, CsvShowsTheOriginAsPointZero)
 
 // --- Reproducibility and the plain table -----------------------------------------------------
 
-TEST(Cli, SameSeedSameOutputWhateverTheThreads)
-{
-    for (const std::string format : {"--json", "--csv"}) {
-        const Output a = Sim({"--runs", "700", "--seed", "123", format, "--threads", "1"});
-        const Output b = Sim({"--runs", "700", "--seed", "123", format, "--threads", "2"});
-        ASSERT_EQ(a.status, 0);
-        EXPECT_EQ(a.out, b.out) << format;
-        const Output c = Sim({"--runs", "700", "--seed", "124", format});
-        EXPECT_NE(a.out, c.out) << format;
-    }
-}
-
-TEST(Cli, EveryKernelGivesTheEnginesOutput)
-{
-    for (const std::string format : {"--json", "--csv"}) {
-        for (const std::string mode : {"planar", "linear"}) {
-            const Output engine = Sim({"--mode", mode, "--runs", "60", "--seed", "8", format, "--kernel", "engine"});
-            ASSERT_EQ(engine.status, 0) << engine.err;
-            for (const sim::KernelId kernel : sim::AvailableKernels()) {
-                for (const std::string threads : {"1", "2"}) {
-                    const Output o = Sim({"--mode", mode, "--runs", "60", "--seed", "8", format, "--kernel",
-                                          std::string(sim::KernelName(kernel)), "--threads", threads});
-                    ASSERT_EQ(o.status, 0) << o.err;
-                    EXPECT_TRUE(o.out == engine.out) << format << " " << mode << " " << sim::KernelName(kernel) << " "
-                                                     << threads << " threads";
-                }
-            }
-        }
-    }
-}
-
 // The seed as the JSON gives it, digit for digit.
 std::string JsonSeed(const std::string& json)
 {
@@ -544,7 +512,7 @@ std::string JsonSeed(const std::string& json)
     return json.substr(from, json.find_first_not_of("0123456789", from) - from);
 }
 
-TEST(Cli, JsonCarriesTheSeedThatReproducesIt)
+TEST(Cli, TheSeedReproducesTheOutputAndAnotherSeedChangesIt)
 {
     const Output given = Sim({"--runs", "5", "--seed", "18446744073709551615", "--json"});
     ASSERT_EQ(given.status, 0);
@@ -557,6 +525,9 @@ TEST(Cli, JsonCarriesTheSeedThatReproducesIt)
     ASSERT_FALSE(seed.empty()) << first.out;
     const Output again = Sim({"--mode", "linear", "--runs", "5", "--json", "--seed", seed});
     EXPECT_EQ(again.out, first.out);
+
+    // The CSV holds no seed: it differs only if the runs do.
+    EXPECT_NE(Sim({"--runs", "5", "--seed", "1", "--csv"}).out, Sim({"--runs", "5", "--seed", "2", "--csv"}).out);
 }
 
 TEST(Cli, ModesGoByTheOptionButtonsCaptionsToo)

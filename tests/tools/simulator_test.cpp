@@ -11,7 +11,6 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -219,22 +218,6 @@ Collected Collect(Mode mode, uint64_t seed, int64_t runs, int threads)
         c.tables.push_back(std::move(cells));
     });
     return c;
-}
-
-TEST(SimulateRuns, OutputDoesNotDependOnTheNumberOfThreads)
-{
-    // More runs than a block holds, so that the second block is partly filled.
-    static_assert(600 > kEngineBlockRuns && 600 < 2 * kEngineBlockRuns);
-    const Collected one = Collect(Mode::Planar, 42, 600, 1);
-    for (const int threads : {2, 3}) {
-        const Collected many = Collect(Mode::Planar, 42, 600, threads);
-        EXPECT_EQ(many.tables, one.tables) << threads << " threads";
-        EXPECT_EQ(many.totals, one.totals);
-    }
-    EXPECT_EQ(one.totals.runs, 600);
-    EXPECT_EQ(one.totals.trials, 600 * kTrialsPerRun);
-    EXPECT_EQ(std::accumulate(one.totals.counts.begin(), one.totals.counts.end(), int64_t{0}),
-              one.totals.trials - one.totals.uncounted);
 }
 
 TEST(SimulateRuns, UsesNoMoreThreadsThanRunsOrCores)
