@@ -93,7 +93,7 @@ constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--m
   --csv        表のかわりに、1 行目の run,trial,x,y,distance に続けて、試行ごとに 1 行を
                出力します（run は実験の番号、trial は結果の表の列 1〜51、x, y, distance は
                結果の表と同じ書き方）
-  --threads T  CPU のコアを T 個使います、1 から 256 まで（指定しないときは全部）。
+  --threads T  CPU のコアを T 個使います（1 から 256 まで。指定しないときは全部）。
                結果は変わりません。
   --help       この説明を出力します
 
