@@ -2,12 +2,16 @@
 // cue and opens the help window. Prints "cue-requested-ms <epoch milliseconds>" at the moment of
 // each press, so that a recording can be lined up with it.
 //
-// Usage: help_cue_probe STOP_FILE [PRESSES [GAP_MS [FIRST_MS]]]
+// Usage: help_cue_probe STOP [PRESSES [GAP_MS [FIRST_MS]]]
 //   (run in the folder that holds pinpon.wav)
 //   Presses the button PRESSES times (default 1), GAP_MS apart (default 2000), the first FIRST_MS
-//   after the main window is shown (default 0: at once, before the first paint). Then it lives until STOP_FILE exists, which whoever listens
-//   creates once it has heard what it waited for, and exits 0. As a safety net it exits 3 after
-//   60 s without the stop file.
+//   after the main window is shown (default 0: at once, before the first paint). Then it lives
+//   until STOP happens and exits 0:
+//     a file path  until that file exists, which whoever listens creates once it has heard what
+//                  it waited for;
+//     prepared     until the sound log has named the files of both cues (it needs
+//                  QT_LOGGING_RULES=randomwalk.sound.info=true): the program has readied them.
+//   As a safety net it exits 3 after 60 s without STOP.
 
 #include "app/form1.h"
 #include "app/startup.h"
@@ -20,11 +24,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
 constexpr int kGiveUpMs = 60'000;
-constexpr int kStopFilePollMs = 20;
+constexpr int kStopPollMs = 20;
+
+// The cue files the sound log has named so far (its lines read: sound cue "NAME" from PATH).
+std::set<QString> s_cuesNamed;
+QtMessageHandler s_nextHandler = nullptr;
+
+void noteCues(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && QLatin1String(context.category) == QLatin1String("randomwalk.sound")) {
+        for (const char* cue : {app::Form1::kCue, app::Form1::kExitCue}) {
+            if (message.contains(QStringLiteral("sound cue \"%1\" from").arg(QLatin1String(cue))))
+                s_cuesNamed.insert(QLatin1String(cue));
+        }
+    }
+    s_nextHandler(type, context, message);
+}
 
 void pressHelp(QPushButton* helpButton)
 {
@@ -38,10 +58,12 @@ void pressHelp(QPushButton* helpButton)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: help_cue_probe STOP_FILE [PRESSES [GAP_MS [FIRST_MS]]]\n");
+        std::fprintf(stderr, "usage: help_cue_probe STOP [PRESSES [GAP_MS [FIRST_MS]]]\n");
         return 2;
     }
-    const QString stopFile = QString::fromLocal8Bit(argv[1]);
+    const QString stop = QString::fromLocal8Bit(argv[1]);
+    const bool untilPrepared = stop == QLatin1String("prepared");
+    s_nextHandler = qInstallMessageHandler(noteCues);
     const int presses = argc > 2 ? std::atoi(argv[2]) : 1;
     const int gapMs = argc > 3 ? std::atoi(argv[3]) : 2000;
     const int firstMs = argc > 4 ? std::atoi(argv[4]) : 0;
@@ -57,14 +79,15 @@ int main(int argc, char** argv)
             QTimer::singleShot(firstMs + press * gapMs, helpButton, [helpButton] { pressHelp(helpButton); });
 
         auto* watch = new QTimer(QCoreApplication::instance());
-        QObject::connect(watch, &QTimer::timeout, [stopFile] {
+        QObject::connect(watch, &QTimer::timeout, [stop, untilPrepared] {
+            const bool stopped = untilPrepared ? s_cuesNamed.size() == 2 : QFileInfo::exists(stop);
             // exit(), not quit(): quit() first asks every window to close, and the main window refuses.
-            if (QFileInfo::exists(stopFile))
+            if (stopped)
                 QCoreApplication::exit(0);
         });
-        watch->start(kStopFilePollMs);
+        watch->start(kStopPollMs);
         QTimer::singleShot(kGiveUpMs, QCoreApplication::instance(), [] {
-            std::fprintf(stderr, "help_cue_probe: no stop file after %d s\n", kGiveUpMs / 1000);
+            std::fprintf(stderr, "help_cue_probe: nothing stopped it within %d s\n", kGiveUpMs / 1000);
             QCoreApplication::exit(3);
         });
     });
