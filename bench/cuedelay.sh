@@ -34,8 +34,8 @@ trap 'stop_load; pulsesink_stop; end_tracked' EXIT
 private_xvfb "$WORK/x"
 export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb
 
-one_round() { # one_round NAME PROBE: prints "NAME first_ms later_ms..."
-    local name=$1 probe=$2 dir="$WORK/round" requested pid i
+one_round() { # one_round LOAD NAME PROBE: prints "LOAD NAME first_ms later_ms..."
+    local load=$1 name=$2 probe=$3 dir="$WORK/round" requested="" pid i
     rm -rf "$dir"
     mkdir -p "$dir"
     pulsesink_start "$dir"
@@ -53,7 +53,13 @@ one_round() { # one_round NAME PROBE: prints "NAME first_ms later_ms..."
     touch "$dir/stop"
     wait "$pid" || true
     pulsesink_stop
-    echo "$name $(awk '/^cue [0-9]+: onset/ {sub(/^\+/, "", $4); printf "%s ", $4} /not heard/ {printf "- "}' "$dir/onsets.txt")"
+    if [ ! -s "$dir/onsets.txt" ]; then
+        echo "$name: no onsets (presses seen: ${requested:-none}); the probe said:" >&2
+        cat "$dir/probe.err" >&2 || true
+        echo "$load $name -"
+        return
+    fi
+    echo "$load $name $(awk '/^cue [0-9]+: onset/ {sub(/^\+/, "", $4); printf "%s ", $4} /not heard/ {printf "- "}' "$dir/onsets.txt")"
 }
 
 busy() {
@@ -68,9 +74,9 @@ for load in quiet busy; do
     [ "$load" = busy ] && busy
     for round in $(seq 1 "$rounds"); do
         for entry in "$@"; do
-            one_round "${entry%%=*}" "$(realpath "${entry#*=}")" | sed "s/^/$load /"
+            one_round "$load" "${entry%%=*}" "$(realpath "${entry#*=}")" >>"$WORK/$load.txt"
         done
-    done >"$WORK/$load.txt"
+    done
     stop_load
     cat "$WORK/$load.txt" >&2
 done

@@ -2,9 +2,11 @@
 """Finds, in a recording of a sink, when each requested cue began to sound.
 
 The recording is raw signed 16-bit mono; its arrival log ("EPOCH_MS BYTES" lines, written while it
-grew) lines it up with the wall clock: a byte cannot arrive before it was played, so the least of
-arrival time minus the byte's place in the recording is the wall time of sample 0 (late by no more
-than the recorder's fragment, the same for every cue of one recording).
+grew) lines it up with the wall clock: while the sink is idle its silence arrives in real time, and a
+byte cannot arrive before it was played, so the least of arrival time minus the byte's place in the
+recording is the wall time of sample 0 (late by no more than the recorder's fragment, the same for
+every cue of one recording). Only arrivals before the first request count: once a stream plays, the
+sink may render ahead of the clock, and its bytes arrive early.
 
 Prints one line per request: "cue N: onset +D ms, peak P, rms R" (peak and rms of the HOLD seconds
 from the onset, in full scale), or "cue N: not heard yet"; then "quiet before: peak P" for the
@@ -31,6 +33,8 @@ def main():
             parts = line.split()
             if len(parts) != 2 or not parts[1].isdigit() or int(parts[1]) == 0:
                 continue
+            if requests and zero_ms is not None and int(parts[0]) >= requests[0]:
+                break
             t = int(parts[0]) - int(parts[1]) / 2 / rate * 1000
             zero_ms = t if zero_ms is None else min(zero_ms, t)
     if zero_ms is None:

@@ -78,12 +78,20 @@ pulsesink_start() {
         --channels=1 --raw >"$work/monitor.raw" 2>"$work/parec.err" &
     PULSESINK_REC_PID=$!
     # The arrival log: the earliest arrival of each byte bounds the wall time of sample 0.
-    (
-        while kill -0 "$PULSESINK_REC_PID" 2>/dev/null; do
-            echo "$(date +%s%3N) $(stat -c %s "$work/monitor.raw")"
-            sleep 0.005
-        done
-    ) >"$work/arrivals.log" 2>/dev/null &
+    # The size is read before the clock, so that each line's time is no earlier than the arrival
+    # of the bytes it counts.
+    python3 -c '
+import os, sys, time
+path, recorder = sys.argv[1], int(sys.argv[2])
+while True:
+    try:
+        os.kill(recorder, 0)
+        size = os.stat(path).st_size
+    except OSError:
+        break
+    print(int(time.time() * 1000), size, flush=True)
+    time.sleep(0.002)
+' "$work/monitor.raw" "$PULSESINK_REC_PID" >"$work/arrivals.log" 2>/dev/null &
     PULSESINK_LOG_PID=$!
     for i in $(seq 1 500); do
         [ -s "$work/monitor.raw" ] && return 0
