@@ -5,6 +5,7 @@
 # its real sound control) on a private Xvfb with a private PulseAudio null sink, presses the help
 # button PRESSES times, the first FIRST_MS after the window is shown (a pupil's first click
 # comes later still), and reads the onsets from the sink's recording (tests/help/cue_onsets.py).
+# The program's sound log is on, so that the time it had readied its cues shows beside.
 #
 #   bench/cuedelay.sh [--rounds N] NAME=PROBE [NAME=PROBE...]
 # PROBE is a help_cue_probe executable with pinpon.wav and the sound module beside it, e.g.
@@ -32,7 +33,7 @@ stop_load() {
 trap 'stop_load; pulsesink_stop; end_tracked' EXIT
 
 private_xvfb "$WORK/x"
-export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb
+export DISPLAY=$DISPLAY_NAME QT_QPA_PLATFORM=xcb QT_LOGGING_RULES=randomwalk.sound.info=true
 
 one_round() { # one_round LOAD NAME PROBE: prints "LOAD NAME first_ms later_ms..."
     local load=$1 name=$2 probe=$3 dir="$WORK/round" requested="" pid i
@@ -59,6 +60,12 @@ one_round() { # one_round LOAD NAME PROBE: prints "LOAD NAME first_ms later_ms..
         echo "$load $name -"
         return
     fi
+    # How long before the first press the program had readied its cues (negative: after it).
+    local named decoded
+    named=$(awk '/^cues-named-ms/ {print $2}' "$dir/probe.out")
+    decoded=$(awk '/^cues-decoded-ms/ {print $2}' "$dir/probe.out")
+    [ -n "$named" ] && echo "$load $name: cues opened $((${requested%% *} - named)) ms before the first press" \
+        "${decoded:+and decoded $((${requested%% *} - decoded)) ms before it}" >&2
     echo "$load $name $(awk '/^cue [0-9]+: onset/ {sub(/^\+/, "", $4); printf "%s ", $4} /not heard/ {printf "- "}' "$dir/onsets.txt")"
 }
 

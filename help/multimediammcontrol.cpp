@@ -116,7 +116,9 @@ QSoundEffect* MultimediaMMControl::effectFor(const QString& path)
 
     auto* effect = new QSoundEffect(this);
     connect(effect, &QSoundEffect::statusChanged, this, [effect, path] {
-        if (effect->status() == QSoundEffect::Error)
+        if (effect->status() == QSoundEffect::Ready)
+            qCInfo(lcSound, "randomwalk: sound cue %s decoded", qUtf8Printable(path));
+        else if (effect->status() == QSoundEffect::Error)
             qWarning("randomwalk: sound cue \"%s\" cannot be played (not a readable wave file, or no audio "
                      "output); it stays silent",
                      qUtf8Printable(path));

@@ -21,8 +21,8 @@ namespace help {
 // silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
 // audio server are held back: the control's one line says it.
 //
-// The file each Open resolved is logged in the category "randomwalk.sound" at info level
-// (QT_LOGGING_RULES="randomwalk.sound.info=true").
+// The file each Open or Prepare resolved, and each file once decoded, are logged in the category
+// "randomwalk.sound" at info level (QT_LOGGING_RULES="randomwalk.sound.info=true").
 class MultimediaMMControl final : public QObject, public MMControl {
     Q_OBJECT
 

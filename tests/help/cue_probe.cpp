@@ -1,6 +1,8 @@
 // The real program with the real sound control: presses the help button, which plays the help
 // cue and opens the help window. Prints "cue-requested-ms <epoch milliseconds>" at the moment of
-// each press, so that a recording can be lined up with it.
+// each press, so that a recording can be lined up with it, and "cues-named-ms <epoch
+// milliseconds>" once the sound log has named both cue files, "cues-decoded-ms ..." once it has
+// said both are decoded.
 //
 // Usage: help_cue_probe STOP [PRESSES [GAP_MS [FIRST_MS]]]
 //   (run in the folder that holds pinpon.wav)
@@ -33,14 +35,23 @@ constexpr int kStopPollMs = 20;
 
 // The cue files the sound log has named so far (its lines read: sound cue "NAME" from PATH).
 std::set<QString> s_cuesNamed;
+std::set<QString> s_cuesDecoded; // by path: lines "sound cue PATH decoded"
 QtMessageHandler s_nextHandler = nullptr;
 
 void noteCues(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (context.category && QLatin1String(context.category) == QLatin1String("randomwalk.sound")) {
+        if (message.startsWith(QLatin1String("randomwalk: sound cue /")) && message.endsWith(QLatin1String(" decoded")) &&
+            s_cuesDecoded.insert(message).second && s_cuesDecoded.size() == 2) {
+            std::printf("cues-decoded-ms %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+            std::fflush(stdout);
+        }
         for (const char* cue : {app::Form1::kCue, app::Form1::kExitCue}) {
-            if (message.contains(QStringLiteral("sound cue \"%1\" from").arg(QLatin1String(cue))))
-                s_cuesNamed.insert(QLatin1String(cue));
+            if (message.contains(QStringLiteral("sound cue \"%1\" from").arg(QLatin1String(cue))) &&
+                s_cuesNamed.insert(QLatin1String(cue)).second && s_cuesNamed.size() == 2) {
+                std::printf("cues-named-ms %lld\n", static_cast<long long>(QDateTime::currentMSecsSinceEpoch()));
+                std::fflush(stdout);
+            }
         }
     }
     s_nextHandler(type, context, message);
