@@ -15,13 +15,6 @@
 
 namespace rw::sim {
 
-void Caption::assign(std::string_view text)
-{
-    assert(text.size() <= m_text.size());
-    m_length = static_cast<unsigned char>(std::min(text.size(), m_text.size()));
-    std::copy_n(text.data(), m_length, m_text.data());
-}
-
 SimWindow::SimWindow(Mode mode, Scheduler& scheduler) : m_mode(mode), m_scheduler(scheduler)
 {
     // Usable as the main window's layout leaves them; the first activation corrects the rest.
@@ -126,7 +119,7 @@ void Simulator::Run(uint64_t generatorState, int32_t clockStartMs, RunResult& re
         result.counts[k] = static_cast<int>(dosu[k]);
     result.trials = static_cast<int>(std::count_if(result.table[RowIndex(TableRow::kr)].begin(),
                                                    result.table[RowIndex(TableRow::kr)].end(),
-                                                   [](const Caption& cell) { return !cell.view().empty(); }));
+                                                   [](const ShortText& cell) { return !cell.view().empty(); }));
 
     requireUsable(Control::InitializeButton, "initialize button unusable after a run");
     m_control.InitializeRun();
@@ -166,7 +159,7 @@ Totals& Totals::operator+=(const Totals& other)
 
 namespace {
 
-int CellInteger(const Caption& cell)
+int CellInteger(const ShortText& cell)
 {
     const std::string_view text = cell.view();
     int value = 0;

@@ -8,6 +8,7 @@
 
 #include "engine/generator.h"
 #include "engine/lanes.h"
+#include "engine/numbertext.h"
 #include "engine/randomsource.h"
 #include "engine/runcontrol.h"
 #include "engine/runpanel.h"
@@ -102,20 +103,9 @@ private:
     int64_t m_now = 0;
 };
 
-// A caption held by value, so that showing it never allocates.
-class Caption {
-public:
-    void assign(std::string_view text);
-    std::string_view view() const { return {m_text.data(), m_length}; }
-    friend bool operator==(const Caption& a, const Caption& b) { return a.view() == b.view(); }
-
-private:
-    std::array<char, 15> m_text{};
-    unsigned char m_length = 0;
-};
-
-// The result table: [row][column - 1], rows xz, yz, kr.
-using ResultTable = std::array<std::array<Caption, kTrialsPerRun>, 3>;
+// The result table: [row][column - 1], rows xz, yz, kr; each caption held by value, so that
+// showing it never allocates.
+using ResultTable = std::array<std::array<ShortText, kTrialsPerRun>, 3>;
 
 inline constexpr size_t RowIndex(TableRow row) { return static_cast<size_t>(row); }
 
@@ -166,8 +156,8 @@ private:
     Mode m_mode;
     Scheduler& m_scheduler;
     ResultTable m_table{};
-    Caption m_trialNumber;
-    Caption m_average;
+    ShortText m_trialNumber;
+    ShortText m_average;
     std::array<bool, kControlCount> m_usable{};
 };
 

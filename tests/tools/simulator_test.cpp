@@ -106,7 +106,7 @@ TEST(SimRandomSource, ClockIsTheTimeOfDayAndWrapsAtMidnight)
 
 // --- One run ---------------------------------------------------------------------------------
 
-int CellInteger(const Caption& c)
+int CellInteger(const ShortText& c)
 {
     int v = 0;
     const std::string_view text = c.view();
@@ -213,7 +213,7 @@ Collected Collect(Mode mode, uint64_t seed, int64_t runs, int threads)
         EXPECT_EQ(run, static_cast<int64_t>(c.tables.size()));
         std::string cells;
         for (const auto& row : r.table)
-            for (const Caption& cell : row)
+            for (const ShortText& cell : row)
                 cells.append(cell.view()).push_back(',');
         c.tables.push_back(std::move(cells));
     });
