@@ -48,6 +48,7 @@ inline constexpr double kFieldUnitsHigh = 40.0;
 // xz, yz and kr, every row led by a heading.
 inline constexpr int kBlocks = 3;
 inline constexpr int kBlockTrials = 17;
+static_assert(kBlocks * kBlockTrials == Form1Controls::kTrials);
 inline constexpr int kRows = 4; // trial numbers, xz, yz, kr
 inline constexpr int kCellWidth = 495;
 inline constexpr int kWideCellWidth = 615; // reaches 120 twips into the cell to its right
