@@ -106,8 +106,8 @@ void Simulator::Run(uint64_t generatorState, int32_t clockStartMs, RunResult& re
             }
             m_engine.StaggerTick();
         } else {
-            // The tick that finds ct > 50 makes the run finished; nothing after it changes the run.
-            const bool finishing = m_engine.state().ct > kTrialsPerRun - 1;
+            // The tick that finds every trial made ends the run; nothing after it changes the run.
+            const bool finishing = m_control.AllTrialsMade();
             m_control.TrialTick();
             if (finishing)
                 break;
