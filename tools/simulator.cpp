@@ -17,9 +17,6 @@ namespace rw::sim {
 
 SimWindow::SimWindow(Mode mode, Scheduler& scheduler) : m_mode(mode), m_scheduler(scheduler)
 {
-    // Usable as the main window's layout leaves them; the first activation corrects the rest.
-    m_usable.fill(true);
-    SetUsable(Control::InitializeButton, false);
 }
 
 void SimWindow::SetTableCell(TableRow row, int column, std::string_view text)

@@ -158,7 +158,7 @@ private:
     ResultTable m_table{};
     ShortText m_trialNumber;
     ShortText m_average;
-    std::array<bool, kControlCount> m_usable{};
+    std::array<bool, kControlCount> m_usable = kUsableAtLoad;
 };
 
 // The program's generator, reading the time of day from the simulated clock.
