@@ -217,16 +217,14 @@ struct Worker {
     RunResult replayedRun;
 };
 
-} // namespace
-
-Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& onProgress)
+// SimulateRuns, with the replay of a batched kernel given.
+Totals Simulate(const Plan& plan, ReplayFunction replay, const RunSink& onRun, const ProgressSink& onProgress)
 {
     assert(plan.runs >= 0);
     const bool batched = plan.kernel != KernelId::Engine;
     if (!KernelAvailable(plan.kernel))
         throw std::invalid_argument("the " + std::string(KernelName(plan.kernel)) + " kernel needs " +
                                     std::string(KernelNeeds(plan.kernel)) + ", which this processor lacks");
-    const ReplayFunction replay = plan.replayForTesting ? plan.replayForTesting : ReplayOf(plan.kernel);
     const Schedule schedule = batched ? RecordSchedule(plan.mode) : Schedule{};
 
     BlockPlan blocks;
@@ -312,6 +310,19 @@ Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& 
             totals += w->endCounts.ToTotals(plan.mode);
     }
     return totals;
+}
+
+} // namespace
+
+Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& onProgress)
+{
+    return Simulate(plan, ReplayOf(plan.kernel), onRun, onProgress);
+}
+
+Totals ReplacedReplay::SimulateRuns(const Plan& plan, ReplayFunction replay, const RunSink& onRun,
+                                    const ProgressSink& onProgress)
+{
+    return Simulate(plan, replay, onRun, onProgress);
 }
 
 } // namespace rw::sim

@@ -205,10 +205,9 @@ public:
 
     const WalkEngine& engine() const { return m_engine; }
     const SimWindow& window() const { return m_window; }
-    // For tests that put run control in a state from which no run can begin.
-    RunControl& control() { return m_control; }
 
 private:
+    friend struct SimulatorTestAccess; // tests/tools: run control put where no run can begin
     Scheduler m_scheduler;
     SimWindow m_window;
     SimRandomSource m_random;
@@ -266,8 +265,6 @@ struct Plan {
     int64_t runs = 1;
     int threads = 1;
     KernelId kernel = KernelId::Engine;
-    // Replaces the kernel's replay, so that tests can give a faulty one.
-    ReplayFunction replayForTesting = nullptr;
 };
 
 // Runs simulated together before their results are reported; what a simulation holds at a time,
@@ -294,5 +291,13 @@ using ProgressSink = std::function<void(int64_t runsDone)>;
 // time, both on the calling thread. Throws std::runtime_error when a checked run differs from the
 // engine's, std::invalid_argument when the kernel cannot run on this processor.
 Totals SimulateRuns(const Plan& plan, const RunSink& onRun = {}, const ProgressSink& onProgress = {});
+
+// SimulateRuns with a replay given in place of the plan's kernel's. Only the tests reach it
+// (SimulatorTestAccess, tests/tools): a replay that differs from the engine must stop the simulation.
+class ReplacedReplay {
+    friend struct SimulatorTestAccess;
+    static Totals SimulateRuns(const Plan& plan, ReplayFunction replay, const RunSink& onRun,
+                               const ProgressSink& onProgress);
+};
 
 } // namespace rw::sim

@@ -2,6 +2,8 @@
 // every direction and position, the same schedule, and byte for byte the same output, whatever the
 // kernel and the number of threads.
 
+#include "simulatortestaccess.h"
+
 #include "tools/kernels.h"
 #include "tools/schedule.h"
 #include "tools/simreport.h"
@@ -108,7 +110,7 @@ TEST_P(MoveRule, EveryKernelMovesAsTheEngineForEveryDirectionAndPosition)
     for (const KernelId kernel : BatchedKernels()) {
         std::vector<int32_t> kernelX = x;
         std::vector<int32_t> kernelY = y;
-        MoveForTesting(kernel, mode, a, kernelX, kernelY);
+        SimulatorTestAccess::Move(kernel, mode, a, kernelX, kernelY);
         for (size_t i = 0; i < a.size(); ++i) {
             ASSERT_EQ(kernelX[i], engineX[i]) << KernelName(kernel) << ": direction " << a[i] << " from (" << x[i]
                                               << ", " << y[i] << ")";
@@ -380,10 +382,9 @@ TEST(EngineCheck, AReplayThatDiffersFromTheEngineInACheckedRunStopsTheSimulation
         ++target;
     s_faultyState = RunGeneratorState(seed, target);
     Plan plan{Mode::Planar, seed, target + 300, 2, BestKernel()};
-    plan.replayForTesting = FaultyReplay;
     int64_t reported = 0;
     try {
-        SimulateRuns(plan, [&reported](int64_t, const RunResult&) { ++reported; });
+        SimulatorTestAccess::SimulateRuns(plan, FaultyReplay, [&reported](int64_t, const RunResult&) { ++reported; });
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(error.what(), "run " + std::to_string(target + 1) + " of the " +

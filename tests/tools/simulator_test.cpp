@@ -1,3 +1,5 @@
+#include "simulatortestaccess.h"
+
 #include "tools/kernels.h"
 #include "tools/simulator.h"
 #include "stats/walkstats.h"
@@ -184,7 +186,7 @@ TEST_P(OneRun, EndsIdleWithEverythingClearedForTheNextRun)
 TEST(OneRunRefused, WhenTheStartButtonIsUnusable)
 {
     Simulator simulator(Mode::Planar);
-    simulator.control().StartRun();
+    SimulatorTestAccess::control(simulator).StartRun();
     RunResult result;
     try {
         simulator.Run(1, 0, result);
