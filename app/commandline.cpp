@@ -49,6 +49,23 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
     return line;
 }
 
+std::string unknownArgument(int argc, const char* const* argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h" || arg == "--version" || arg.starts_with("--scale="))
+            continue;
+        if (arg == "--scale") {
+            ++i; // its value, already checked
+            continue;
+        }
+        if (arg.starts_with("-"))
+            return "unknown option '" + std::string(arg) + "'";
+        return "unexpected argument '" + std::string(arg) + "'";
+    }
+    return {};
+}
+
 std::string usageText()
 {
     return "Usage: randomwalk [--scale FACTOR | --scale fit] [Qt options]\n"

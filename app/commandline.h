@@ -19,6 +19,11 @@ struct CommandLine {
 
 CommandLine parseCommandLine(int argc, const char* const* argv);
 
+// After Qt has taken out the options it knows: the first argument that is neither ours nor Qt's,
+// as one line without the program's name ("unknown option '--bogus'"); empty when there is none.
+// The program takes no file or other plain argument either.
+std::string unknownArgument(int argc, const char* const* argv);
+
 // What --help prints.
 std::string usageText();
 // What --version prints: "randomwalk VERSION".

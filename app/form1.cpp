@@ -75,7 +75,7 @@ void Form1::Command2_Click()
 
 void Form1::Command3_Click()
 {
-    help::PlayCue(MMControl1, QStringLiteral("endpinpon.wav"));
+    help::PlayCue(MMControl1, QString::fromLatin1(kExitCue));
     m_engine.state().ret = int16_t(m_exitQuestion.Ask(this));
     if (m_engine.state().ret == help::kAnswerYes)
         m_end();
@@ -83,7 +83,7 @@ void Form1::Command3_Click()
 
 void Form1::Command4_Click()
 {
-    help::PlayCue(MMControl1, QStringLiteral("pinpon.wav"));
+    help::PlayCue(MMControl1, QString::fromLatin1(kCue));
     m_runControl.InitializeRun();
 }
 
@@ -104,7 +104,7 @@ void Form1::Command7_Click()
 
 void Form1::Command8_Click()
 {
-    help::PlayCue(MMControl1, QStringLiteral("pinpon.wav"));
+    help::PlayCue(MMControl1, QString::fromLatin1(kCue));
     m_form4.Show();
 }
 

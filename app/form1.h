@@ -2,6 +2,7 @@
 
 #include "app/form1adapter.h"
 #include "app/form1controls.h"
+#include "app/form1layout.h"
 #include "app/resultexport.h"
 #include "engine/runcontrol.h"
 #include "engine/walkengine.h"
@@ -28,8 +29,11 @@ class Form1 final : public ui::FormWindow {
     Q_OBJECT
 
 public:
-    // The window's inner area on the screen; the start-up places the other windows around it.
-    static constexpr ui::TwipsRect kInnerArea{2910, 1485, 9630, 9345};
+    static constexpr ui::TwipsRect kInnerArea = layout::kInnerArea;
+
+    // The sound cues of the initialize and help buttons, and of the exit button.
+    static constexpr const char* kCue = "pinpon.wav";
+    static constexpr const char* kExitCue = "endpinpon.wav";
 
     // end: what a Yes to the exit question does; by default both timers stop and the event
     // loop ends with status 0.

@@ -22,7 +22,7 @@ using layout::ControlRow;
 // wider than the layout face's, and a distance such as "21.2" must fit between the cell's borders.
 QFont cellFont()
 {
-    QFont font = ui::layoutFont(12.0);
+    QFont font = ui::layoutFont(layout::kCellPoints);
     font.setLetterSpacing(QFont::AbsoluteSpacing, -1.0);
     return font;
 }
@@ -134,7 +134,7 @@ void Form1Controls::buildResultTable(QWidget& window)
             const int headingNumber = kHeadingLabels[block][row];
             auto* heading = new ui::BorderedLabel(&window, {kHeadingLeft, top, kHeadingWidth, kCellHeight},
                                                   QString::fromUtf8(kHeadingCaptions[row]));
-            heading->setFont(ui::layoutFont(14.25));
+            heading->setFont(ui::layoutFont(kHeadingPoints));
             heading->setObjectName(QStringLiteral("Label%1").arg(headingNumber));
             m_labels[headingNumber] = heading;
 
@@ -146,7 +146,7 @@ void Form1Controls::buildResultTable(QWidget& window)
                 if (row == 0) {
                     const int number = headerLabel(trial);
                     auto* header = new ui::BorderedLabel(&window, box, QString::number(trial));
-                    header->setFont(ui::layoutFont(14.25));
+                    header->setFont(ui::layoutFont(kHeadingPoints));
                     header->setObjectName(QStringLiteral("Label%1").arg(number));
                     m_labels[number] = header;
                     continue;

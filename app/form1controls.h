@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/walkstate.h"
+
 #include <array>
 
 class QPushButton;
@@ -17,7 +19,7 @@ class SpritePicture;
 // at them. The hidden Command1 and Command2 are never shown.
 class Form1Controls {
 public:
-    static constexpr int kTrials = 51;
+    static constexpr int kTrials = rw::kTrialsPerRun; // columns of the result table
     static constexpr int kLabels = 76;
 
     // Creates every control of the layout on the window, in stacking order, and sets the tab

@@ -1,7 +1,16 @@
 #include "app/form1layout.h"
 
+#include "engine/runpanel.h"
+
 namespace app::layout {
 namespace {
+
+// The start flags of a control whose usable flag run control decides: unusable where the engine's
+// table of the layout's flags (rw::kUsableAtLoad) says so, which the windowless stand-ins read too.
+constexpr unsigned startOf(rw::Control control, unsigned others = kNone)
+{
+    return (rw::UsableAtLoad(control) ? kNone : kDisabled) | others;
+}
 
 constexpr QRgb kWhite = qRgb(255, 255, 255);
 constexpr QRgb kBlack = qRgb(0, 0, 0);
@@ -10,12 +19,14 @@ constexpr QRgb kBlack = qRgb(0, 0, 0);
 // cover it where they overlap its pixel row; it shows only in the gaps between them.
 const ControlRow kFixedControls[] = {
     {"Line1", &Form1Controls::Line1, {0, 360, 9720, 0}, "", kDefaultFont, false, kDefaultColour, kDefaultColour, kNone},
-    {"Command3", &Form1Controls::Command3, {0, 0, 855, 375}, "終了", kDefaultFont, false, kDefaultColour, kDefaultColour, kNone},
+    {"Command3", &Form1Controls::Command3, {0, 0, 855, 375}, "終了", kDefaultFont, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Command3)},
     {"Label70", &Form1Controls::Label70, {2040, 0, 5535, 375}, "酔っぱらいの足どり(ランダムウォーク)", 15.75, true,
      qRgb(0, 255, 0), kDefaultColour, kNone},
-    {"Command8", &Form1Controls::Command8, {7920, 0, 855, 375}, "HELP", kDefaultFont, false, kDefaultColour, kDefaultColour, kNone},
+    {"Command8", &Form1Controls::Command8, {7920, 0, 855, 375}, "HELP", kDefaultFont, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Command8)},
     {"Command4", &Form1Controls::Command4, {8760, 0, 855, 375}, "初期化", kDefaultFont, false, kDefaultColour, kDefaultColour,
-     kDisabled},
+     startOf(rw::Control::Command4)},
 
     {"Picture1", &Form1Controls::Picture1, {2880, 5280, 3975, 3375}, "", kDefaultFont, false, kBlack, kWhite, kNone},
     {"Picture2", &Form1Controls::Picture2, {1631, 1243, 615, 630}, "", kDefaultFont, false, kDefaultColour, kDefaultColour, kNone},
@@ -34,15 +45,21 @@ const ControlRow kFixedControls[] = {
 
     {"Label76", &Form1Controls::Label76, {7080, 6120, 2295, 495}, "　クリック後、開始までに、少し時間がかかります．．．", 9.75, false,
      qRgb(255, 255, 0), kBlack, kNone},
-    {"Command6", &Form1Controls::Command6, {7440, 6600, 1575, 615}, "実験開始", 12.0, false, kDefaultColour, kDefaultColour, kNone},
-    {"Command7", &Form1Controls::Command7, {7440, 7320, 1575, 615}, "実験停止", 12.0, false, kDefaultColour, kDefaultColour, kNone},
-    {"Command5", &Form1Controls::Command5, {720, 8400, 1455, 615}, "グラフ表示", 11.25, false, kDefaultColour, kDefaultColour, kNone},
+    {"Command6", &Form1Controls::Command6, {7440, 6600, 1575, 615}, "実験開始", 12.0, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Command6)},
+    {"Command7", &Form1Controls::Command7, {7440, 7320, 1575, 615}, "実験停止", 12.0, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Command7)},
+    {"Command5", &Form1Controls::Command5, {720, 8400, 1455, 615}, "グラフ表示", 11.25, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Command5)},
     {"Option1", &Form1Controls::Option1, {7560, 8160, 1215, 255}, "平面移動", 11.25, false, kDefaultColour, kDefaultColour,
-     kSelected},
-    {"Option2", &Form1Controls::Option2, {7560, 8640, 1215, 255}, "直線移動", 11.25, false, kDefaultColour, kDefaultColour, kNone},
+     startOf(rw::Control::Option1, kSelected)},
+    {"Option2", &Form1Controls::Option2, {7560, 8640, 1215, 255}, "直線移動", 11.25, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Option2)},
 
-    {"Command1", &Form1Controls::Command1, {2160, 5880, 615, 495}, "実験開始", 12.0, false, kDefaultColour, kDefaultColour, kHidden},
-    {"Command2", &Form1Controls::Command2, {2160, 6360, 615, 495}, "実験準備", 12.0, false, kDefaultColour, kDefaultColour, kHidden},
+    {"Command1", &Form1Controls::Command1, {2160, 5880, 615, 495}, "実験開始", 12.0, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Command1, kHidden)},
+    {"Command2", &Form1Controls::Command2, {2160, 6360, 615, 495}, "実験準備", 12.0, false, kDefaultColour, kDefaultColour,
+     startOf(rw::Control::Command2, kHidden)},
 };
 
 } // namespace

@@ -37,6 +37,9 @@ struct ControlRow {
     unsigned start; // StartFlag bits
 };
 
+// The window's inner area on the screen; the start-up places the other windows around it.
+inline constexpr ui::TwipsRect kInnerArea{2910, 1485, 9630, 9345};
+
 // Every control but the result table, in creation order, which is stacking order.
 std::span<const ControlRow> fixedControls();
 
@@ -48,6 +51,7 @@ inline constexpr double kFieldUnitsHigh = 40.0;
 // xz, yz and kr, every row led by a heading.
 inline constexpr int kBlocks = 3;
 inline constexpr int kBlockTrials = 17;
+static_assert(kBlocks * kBlockTrials == Form1Controls::kTrials);
 inline constexpr int kRows = 4; // trial numbers, xz, yz, kr
 inline constexpr int kCellWidth = 495;
 inline constexpr int kWideCellWidth = 615; // reaches 120 twips into the cell to its right
@@ -57,6 +61,9 @@ inline constexpr int kWideCellVisibleWidth = kCellWidth;
 inline constexpr int kCellHeight = 375;
 inline constexpr int kHeadingLeft = 120;
 inline constexpr int kHeadingWidth = 1215;
+// The gothic's sizes in points: the headings and trial numbers, and the cells.
+inline constexpr double kHeadingPoints = 14.25;
+inline constexpr double kCellPoints = 12.0;
 
 // block 0 to 2, row 0 to 3.
 constexpr int rowTop(int block, int row)

@@ -62,6 +62,12 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
         qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication application(argc, argv);
     startupGuard.reset();
+    // Qt has taken out the options it knows; whatever is left and not ours is a mistake, which
+    // would otherwise pass unnoticed.
+    if (const std::string problem = unknownArgument(argc, argv); !problem.empty()) {
+        std::fprintf(stderr, "randomwalk: %s (see randomwalk --help)\n", problem.c_str());
+        return 2;
+    }
     QApplication::setApplicationName(QStringLiteral("randomwalk"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
     ui::installFontSubstitutions(); // before the first widget
@@ -75,6 +81,11 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
     help::MessageBoxExitQuestion exitQuestion;
     Form1 form(random, mmControl, exitQuestion);
     form.Form_Load();
+    // Qt Multimedia stays out of the way of the first paint, and out of the way of the first
+    // cue too: it loads as soon as the window has painted, while the pupil is still reading.
+    ui::afterFirstPaint(form, [&mmControl] {
+        mmControl.prepare({QString::fromLatin1(Form1::kCue), QString::fromLatin1(Form1::kExitCue)});
+    });
     form.Show();
     if (shown)
         shown(form);

@@ -32,8 +32,6 @@ public:
         return DrawOf<float, int32_t>(m_state);
     }
 
-    uint64_t stateForTesting() const { return m_state; }
-
     // SplitMix64 (Steele, Lea and Flood 2014): a Weyl sequence with this odd increment, each
     // value passed through Stafford's "Mix13" finalizer. Passes BigCrush; 64 bits of state.
     static constexpr uint64_t kGoldenGamma = 0x9E3779B97F4A7C15u;
@@ -89,6 +87,7 @@ public:
     static constexpr uint64_t SplitMix(uint64_t z) { return Mix64(Advanced(z)); }
 
 private:
+    friend struct GeneratorTestAccess; // tests/engine: the state after a reseed
     uint64_t m_state;
 };
 

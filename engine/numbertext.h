@@ -2,20 +2,34 @@
 
 #include <array>
 #include <cassert>
+#include <cstddef>
 #include <string_view>
 
 namespace rw {
 
-// A short text held by value, so that formatting never allocates.
+// A short text held by value, so that formatting or keeping a text never allocates: the texts
+// of the program's numbers, and the captions that the simulator keeps for the result table.
 class ShortText {
 public:
+    static constexpr size_t kCapacity = 15;
+
+    // Precondition: text.size() <= kCapacity.
+    constexpr void assign(std::string_view text)
+    {
+        assert(text.size() <= kCapacity);
+        m_len = static_cast<unsigned char>(text.size() < kCapacity ? text.size() : kCapacity);
+        for (unsigned char k = 0; k < m_len; ++k)
+            m_buf[k] = text[k];
+    }
+
     constexpr std::string_view view() const { return {m_buf, m_len}; }
     constexpr operator std::string_view() const { return view(); }
+    friend constexpr bool operator==(const ShortText& a, const ShortText& b) { return a.view() == b.view(); }
 
 private:
     friend ShortText IntegerText(int value);
     friend ShortText OneDecimalText(double value);
-    char m_buf[15] = {};
+    char m_buf[kCapacity] = {};
     unsigned char m_len = 0;
 };
 

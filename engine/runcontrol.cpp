@@ -70,8 +70,7 @@ void RunControl::TrialTick()
     lockMode();
     m_panel.SetUsable(Control::GraphButton, false);
 
-    WalkState& w = m_engine.state();
-    if (w.ct > kTrialsPerRun - 1) {
+    if (AllTrialsMade()) {
         m_panel.SetUsable(Control::HiddenStartButton, false);
         m_panel.SetUsable(Control::HiddenPrepareButton, false);
         m_panel.SetUsable(Control::ExitButton, true);
@@ -83,7 +82,7 @@ void RunControl::TrialTick()
         m_panel.SetUsable(Control::HelpButton, true);
     } else {
         m_engine.AdvanceTrial();
-        m_display.ShowTrialNumber(SmallIntegerText(w.ct));
+        m_display.ShowTrialNumber(SmallIntegerText(m_engine.state().ct));
         // Turned on before the walker is prepared below, in the same tick: the first stagger comes
         // one interval later and always finds the walker at the origin.
         m_panel.SetTimer(TimerId::Timer1, true);

@@ -30,6 +30,10 @@ public:
     // button unusable.
     void PrepareTrial();
 
+    // Trial 51 has begun, so every trial of the run is made by the next trial tick, which then
+    // ends the run instead of beginning a trial.
+    bool AllTrialsMade() const { return m_engine.state().ct > kTrialsPerRun - 1; }
+
 private:
     void lockMode();
 

@@ -2,6 +2,9 @@
 
 #include "engine/walkdisplay.h"
 
+#include <array>
+#include <cstddef>
+
 namespace rw {
 
 // The main window's controls whose usable flag run control decides, by their layout names. Each
@@ -31,6 +34,21 @@ enum class Control {
 };
 
 inline constexpr int kControlCount = static_cast<int>(Control::Option2) + 1;
+
+// The usable flags as the main window's layout sets them, before run control has changed any:
+// every control but the initialize button. The layout and every stand-in for the window start from
+// these; the first activation then leaves the idle state. [static_cast<size_t>(control)]
+inline constexpr std::array<bool, kControlCount> kUsableAtLoad = [] {
+    std::array<bool, kControlCount> usable{};
+    usable.fill(true);
+    usable[static_cast<size_t>(Control::InitializeButton)] = false;
+    return usable;
+}();
+
+constexpr bool UsableAtLoad(Control control)
+{
+    return kUsableAtLoad[static_cast<size_t>(control)];
+}
 
 enum class TimerId { Timer1, Timer2 };
 

@@ -10,8 +10,6 @@ namespace rw {
 
 namespace {
 
-constexpr int kPlanarClasses = 15;
-
 // T(k) = k * sqrt(2), formed in double and rounded to float, for k = 1..15. kyori is the double
 // distance rounded to float as well, so a distance of exactly k * sqrt(2) meets a threshold equal to
 // itself and opens class k. A comparison in double, or floor(d / sqrt(2)), puts several of these

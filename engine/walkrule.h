@@ -9,6 +9,7 @@
 #include "engine/walkdisplay.h"
 #include "engine/walkstate.h"
 
+#include <array>
 #include <cmath>
 #include <string_view>
 
@@ -48,8 +49,21 @@ template <class I32>
         x -= downward;
 }
 
-// Class of a planar final distance: the counter index 0..14, or -1 when it is counted nowhere.
-// Uses the single-precision comparison chain kyori < k*sqrt(2) (threshold rounded to float).
+// The planar classes: class k, counted in dosu(k), holds the final distances from k*sqrt(2)
+// (included) to (k + 1)*sqrt(2) (excluded), for k = 0..14. The one reachable distance beyond them,
+// 15*sqrt(2) at shown (+15, +15), is counted nowhere; dosu(15)..dosu(30) stay 0 in planar mode.
+inline constexpr int kPlanarClasses = 15;
+
+// The classes as a teacher writes them, class k at index k.
+inline constexpr std::array<std::string_view, kPlanarClasses> kPlanarClassLabels{
+    "0〜√2",      "√2〜2√2",    "2√2〜3√2",   "3√2〜4√2",   "4√2〜5√2",
+    "5√2〜6√2",   "6√2〜7√2",   "7√2〜8√2",   "8√2〜9√2",   "9√2〜10√2",
+    "10√2〜11√2", "11√2〜12√2", "12√2〜13√2", "13√2〜14√2", "14√2〜15√2",
+};
+
+// Class of a planar final distance: the counter index 0..kPlanarClasses - 1, or -1 when it is
+// counted nowhere. Uses the single-precision comparison chain kyori < k*sqrt(2) (threshold rounded
+// to float).
 int PlanarClass(double distance);
 
 // The record of a trial that ended at grid position (x, y).

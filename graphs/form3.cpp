@@ -5,6 +5,8 @@
 #include "ui/picturearea.h"
 #include "ui/qbcolor.h"
 
+#include "engine/walkrule.h"
+
 #include <QPushButton>
 
 #include <array>
@@ -25,8 +27,6 @@ constexpr std::array<ChartText, 8> kDistanceNumbers{{
     {11.7, "12.6"}, {13.7, "15.4"}, {15.7, "18.2"}, {17.7, "21.0"},
 }};
 
-constexpr int16_t kShownClasses = 15; // dosu(0)..dosu(14); distances of 15 * sqrt(2) and more are not counted
-
 // The theory label stands above the two notes, right of the y axis.
 constexpr double kTheoryLabelTop = 0.4;
 
@@ -35,7 +35,7 @@ constexpr double kTheoryLabelTop = 0.4;
 Form3::Form3(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials,
              QWidget* parent)
     : GraphWindow(QStringLiteral("原点からの距離の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6435}, dosu,
-                  std::move(recordedTrials), 21, Theory{rw::Mode::Planar, kShownClasses, kTheoryLabelTop}, parent)
+                  std::move(recordedTrials), 21, Theory{rw::Mode::Planar, rw::kPlanarClasses, kTheoryLabelTop}, parent)
 {
     Command1->setFont(ui::layoutFont(9.75));
     // The close button comes first, so it holds the focus when the window opens.
@@ -64,7 +64,7 @@ void Form3::Form_Activate()
 
     // Last, so the bars cover whatever they overlap. A count of 0 is a box of no height on the
     // baseline; a count above 35 runs past the top edge and is cut off there.
-    for (i = 0; i < kShownClasses; ++i) {
+    for (i = 0; i < rw::kPlanarClasses; ++i) {
         const float top = 35.0f - m_dosu[i];
         p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, ui::QBColor(9), true);
     }

@@ -9,7 +9,8 @@ namespace help {
 class MMControl {
 public:
     virtual ~MMControl() = default;
-    // "Stop", "Close", "Open" or "Sound".
+    // "Stop", "Close", "Open" or "Sound"; a control may also know "Prepare", which readies
+    // FileName for a later Open without opening it (the program's own, for a quick first cue).
     virtual void setCommand(const QString& command) = 0;
     // The file that the following "Open" and "Sound" work on.
     virtual void setFileName(const QString& fileName) = 0;

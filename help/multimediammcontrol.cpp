@@ -75,18 +75,9 @@ void MultimediaMMControl::setCommand(const QString& command)
     } else if (command == QLatin1String("Close")) {
         m_open = nullptr;
     } else if (command == QLatin1String("Open")) {
-        // Looked up afresh at every Open: the working directory is the one of this moment.
-        const QString path = findCueFile(m_fileName, cueSearchPath());
-        if (path.isEmpty()) {
-            if (!m_reportedMissing.contains(m_fileName)) {
-                m_reportedMissing.insert(m_fileName);
-                qWarning("randomwalk: sound cue \"%s\" not found; it stays silent", qUtf8Printable(m_fileName));
-            }
-            m_open = nullptr;
-        } else {
-            qCInfo(lcSound, "randomwalk: sound cue \"%s\" from %s", qUtf8Printable(m_fileName), qUtf8Printable(path));
-            m_open = effectFor(path);
-        }
+        m_open = effectForFileName();
+    } else if (command == QLatin1String("Prepare")) {
+        effectForFileName();
     } else if (command == QLatin1String("Sound")) {
         // play() starts from the beginning; an effect still loading starts once it is ready.
         if (m_open) {
@@ -96,6 +87,21 @@ void MultimediaMMControl::setCommand(const QString& command)
     } else {
         qWarning("randomwalk: unknown multimedia command \"%s\" ignored", qUtf8Printable(command));
     }
+}
+
+QSoundEffect* MultimediaMMControl::effectForFileName()
+{
+    // Looked up afresh every time: the working directory is the one of this moment.
+    const QString path = findCueFile(m_fileName, cueSearchPath());
+    if (path.isEmpty()) {
+        if (!m_reportedMissing.contains(m_fileName)) {
+            m_reportedMissing.insert(m_fileName);
+            qWarning("randomwalk: sound cue \"%s\" not found; it stays silent", qUtf8Printable(m_fileName));
+        }
+        return nullptr;
+    }
+    qCInfo(lcSound, "randomwalk: sound cue \"%s\" from %s", qUtf8Printable(m_fileName), qUtf8Printable(path));
+    return effectFor(path);
 }
 
 QSoundEffect* MultimediaMMControl::effectFor(const QString& path)
@@ -110,7 +116,9 @@ QSoundEffect* MultimediaMMControl::effectFor(const QString& path)
 
     auto* effect = new QSoundEffect(this);
     connect(effect, &QSoundEffect::statusChanged, this, [effect, path] {
-        if (effect->status() == QSoundEffect::Error)
+        if (effect->status() == QSoundEffect::Ready)
+            qCInfo(lcSound, "randomwalk: sound cue %s decoded", qUtf8Printable(path));
+        else if (effect->status() == QSoundEffect::Error)
             qWarning("randomwalk: sound cue \"%s\" cannot be played (not a readable wave file, or no audio "
                      "output); it stays silent",
                      qUtf8Printable(path));

@@ -21,8 +21,8 @@ namespace help {
 // silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
 // audio server are held back: the control's one line says it.
 //
-// The file each Open resolved is logged in the category "randomwalk.sound" at info level
-// (QT_LOGGING_RULES="randomwalk.sound.info=true").
+// The file each Open or Prepare resolved, and each file once decoded, are logged in the category
+// "randomwalk.sound" at info level (QT_LOGGING_RULES="randomwalk.sound.info=true").
 class MultimediaMMControl final : public QObject, public MMControl {
     Q_OBJECT
 
@@ -31,11 +31,13 @@ public:
     ~MultimediaMMControl() override;
 
     // "Stop" stops the effect that is playing, "Close" forgets the open one, "Open" looks up
-    // FileName and opens its effect, "Sound" plays the open effect from its beginning.
+    // FileName and opens its effect, "Sound" plays the open effect from its beginning,
+    // "Prepare" looks up FileName and loads its effect without opening it.
     void setCommand(const QString& command) override;
     void setFileName(const QString& fileName) override;
 
 private:
+    QSoundEffect* effectForFileName(); // null when the file is not found
     QSoundEffect* effectFor(const QString& path);
 
     QString m_fileName;

@@ -65,6 +65,17 @@ void SoundMMControl::setCommand(const QString& command)
         m_control->setCommand(command);
 }
 
+void SoundMMControl::prepare(const QStringList& fileNames)
+{
+    if (!m_control && !load())
+        return;
+    for (const QString& fileName : fileNames) {
+        m_control->setFileName(fileName);
+        m_control->setCommand(QStringLiteral("Prepare"));
+    }
+    m_control->setFileName(m_fileName);
+}
+
 bool SoundMMControl::load()
 {
     if (m_triedToLoad)

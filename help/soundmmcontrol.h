@@ -19,8 +19,9 @@ QStringList cueSearchPath();
 QString findCueFile(const QString& fileName, const QStringList& folders);
 
 // The program's multimedia control. Qt Multimedia and the audio libraries it brings (a dozen,
-// some megabytes) are loaded only at the first cue, from the sound module: the program starts
-// and paints without them. Until the first Open nothing is open, so Stop and Close do nothing.
+// some megabytes) are loaded from the sound module by prepare(), which the program calls once its
+// window has painted, or else at the first cue: the program starts and paints without them.
+// Until the first Open nothing is open, so Stop and Close do nothing.
 // The module is looked for beside the executable (the build tree), then in the library folder
 // of an install, found from the executable's folder (bin/../lib/randomwalk/modules). Without
 // it the cues stay silent, after one line on stderr.
@@ -35,6 +36,10 @@ public:
 
     void setCommand(const QString& command) override;
     void setFileName(const QString& fileName) override;
+
+    // Loads the module (once) and has it decode these cue files, so that their first Sound is as
+    // quick as a later one. Changes nothing that the commands see: no file is left open.
+    void prepare(const QStringList& fileNames);
 
     static QStringList moduleSearchPath();
 

@@ -213,8 +213,8 @@ void MoveScalar(Mode mode, std::span<const int32_t> a, std::span<int32_t> x, std
 
 } // namespace
 
-void MoveForTesting(KernelId kernel, Mode mode, std::span<const int32_t> a, std::span<int32_t> x,
-                    std::span<int32_t> y)
+void KernelMoves::Move(KernelId kernel, Mode mode, std::span<const int32_t> a, std::span<int32_t> x,
+                       std::span<int32_t> y)
 {
     assert(KernelAvailable(kernel));
     switch (kernel) {

@@ -35,9 +35,13 @@ KernelId BestKernel();
 // The kernel's replay; nullptr for the engine, which makes its runs one at a time.
 ReplayFunction ReplayOf(KernelId kernel);
 
-// For tests of the move rule: one stagger in direction a[i] from (x[i], y[i]) for every i, made
-// by the kernel's own lanes (a batched kernel), or by one value at a time (the engine).
-void MoveForTesting(KernelId kernel, Mode mode, std::span<const int32_t> a, std::span<int32_t> x,
-                    std::span<int32_t> y);
+// One stagger in direction a[i] from (x[i], y[i]) for every i, made by the kernel's own lanes (a
+// batched kernel), or by one value at a time (the engine). Only the tests of the move rule reach it
+// (SimulatorTestAccess, tests/tools).
+class KernelMoves {
+    friend struct SimulatorTestAccess;
+    static void Move(KernelId kernel, Mode mode, std::span<const int32_t> a, std::span<int32_t> x,
+                     std::span<int32_t> y);
+};
 
 } // namespace rw::sim

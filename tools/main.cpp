@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 #include <string>
@@ -22,39 +23,101 @@ namespace {
 
 using namespace rw;
 
-constexpr std::string_view kUsage =
-    "Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]\n"
-    "                      [--kernel engine|scalar|avx2|avx512]\n"
-    "\n"
-    "Makes runs of the drunkard's-walk experiment with the program's own engine and run control,\n"
-    "in simulated time: each run is the start button, 51 trials of 30 staggers, then the\n"
-    "initialize button. Prints the frequency counters dosu(0)..dosu(30) summed over all runs\n"
-    "next to their exact expected counts, the mean final distance next to its exact expectation,\n"
-    "and the chi-square statistic of the counts.\n"
-    "\n"
-    "  --mode M              planar (or 平面移動, the default) or linear (or 直線移動) staggers\n"
-    "  --runs N              number of runs, 1 to 1000000000 (default 1)\n"
-    "  --seed S              0 to 18446744073709551615; the same seed gives the same output\n"
-    "                        (default: a seed from the system's entropy, shown in the table\n"
-    "                        and the JSON)\n"
-    "  --json                print one JSON object instead of the table:\n"
-    "                        {\"mode\", \"seed\", \"runs\", \"trials\", \"counts\" (31 integers), \"uncounted\",\n"
-    "                         \"mean_distance\", \"expected\" (31 numbers), \"expected_mean_distance\"}\n"
-    "  --csv                 print one row per trial instead, after the header row\n"
-    "                        run,trial,x,y,distance (run from 1, trial = table column 1..51,\n"
-    "                        x, y and distance exactly as the result table shows them)\n"
-    "  --threads T           spread the runs over T threads, 1 to 256, but no more than the\n"
-    "                        cores (default: one per core); the output does not depend on it\n"
-    "  --kernel K            how the runs are made (default: the fastest this processor offers):\n"
-    "                        engine  through the engine and run control, one run at a time\n"
-    "                        scalar, avx2, avx512  many runs at once, replaying the schedule\n"
-    "                                of a run of the engine and run control, with the engine's\n"
-    "                                own generator, stagger rule and trial record; about one run\n"
-    "                                in 256 also goes through the engine and must agree\n"
-    "                        all give the same output; avx2 and avx512 need the processor's support\n"
-    "  --help                print this text\n"
-    "\n"
-    "On a terminal, standard error shows how far a long job has come.\n";
+// The help, in the words of the window and its help text: no program terms left unexplained.
+constexpr std::string_view kHelpEnglish = R"help(Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]
+
+Repeats the drunkard's-walk experiment many times, without a window, by the program's own
+rules. One run is what a pupil does in the window: press the start button, let the 51 trials
+run (in each one the walker makes 30 random steps), then press the initialize button. No
+timer is waited for, so even many runs end quickly.
+
+The table adds up all the runs: how many trials ended in each class of distance from the
+origin (planar mode) or at each final x (linear mode), beside the count that theory expects.
+The dosu column numbers the counts as the program does (度数, frequency). Below them: the
+mean final distance beside its expected value, and a chi-square test of the counts against
+theory (a very small p, such as below 0.01, says they do not fit). The class √2〜2√2 holds
+the distances from √2 up to, but not including, 2√2. Trials in no class are "uncounted"
+(計数外): in linear mode those ending beyond x = -15 or 15, in planar mode those ending at
+x = 15, y = 15 (distance 15√2).
+
+  --mode M     planar or 平面移動 (the default): the walker steps up, down, left or right;
+               linear or 直線移動: it steps left or right along the x axis only
+  --runs N     how many runs, 1 to 1000000000 (default 1)
+  --seed S     0 to 18446744073709551615: the same seed gives the same results. Without it,
+               each call gives new results, and the table and the JSON show the seed used.
+  --json       one JSON object instead of the table: "mode", "seed", "runs", "trials",
+               "counts" (the 31 counts of the dosu column), "classes" (planar mode: the
+               class of each of the first 15 counts) or "x" (linear mode: the final x of
+               each count), "uncounted", "mean_distance", "expected" (31 expected counts),
+               "expected_mean_distance"
+  --csv        one line per trial instead of the table, after the line
+               run,trial,x,y,distance (run from 1; trial is the column of the result
+               table, 1 to 51; x, y and distance as the result table shows them)
+  --threads T  use T of the processor's cores, 1 to 256 (default: all); the results stay
+               the same
+  --help       show this text
+
+Advanced: --kernel engine|scalar|avx2|avx512 chooses how the runs are computed. engine
+makes each run through the program's own engine, one at a time; the others compute many
+runs at once (avx2 and avx512 only on processors with those instructions). All give the
+same results; by default the fastest is used.
+
+On a terminal, a line on standard error shows how far a long job has come.
+)help";
+
+constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]
+
+酔っぱらいの足どり(ランダムウォーク)の実験を、画面を出さずに何回もくり返します。
+きまりは画面のプログラムと同じです。1 回の実験は、［実験開始］ボタンを押してから
+51 回の試行が終わり、［初期化］ボタンを押すまでです（1 回の試行で、酔っぱらいは
+30 回ふらつきます）。タイマーを待たないので、たくさんの実験もすぐに終わります。
+
+表には、全部の実験を合わせた度数を示します。平面移動では原点からの距離の階級ごと、
+直線移動では最後のｘ座標ごとの度数です。dosu の列は、プログラムが度数につけている
+番号です。となりに理論から求めた期待度数を、その下に距離の平均と期待値、度数が理論に
+合っているかを調べるカイ二乗検定の結果を示します（p値がとても小さい、たとえば 0.01
+未満のときは、合っていないと考えます）。階級の √2〜2√2 は、距離が √2 以上 2√2 未満の
+ことです。どの階級にも入らない試行は「計数外」に数えます。直線移動ではｘ座標が -15 より
+小さいか 15 より大きいとき、平面移動ではｘ＝15、ｙ＝15 で終わったとき（距離 15√2）です。
+
+  --mode M     planar または 平面移動（指定しないときはこれ）: 上下左右にふらつきます
+               linear または 直線移動: ｘ軸の上を左右だけにふらつきます
+  --runs N     実験の回数、1 から 1000000000 まで（指定しないときは 1）
+  --seed S     乱数の種、0 から 18446744073709551615 まで。同じ種なら同じ結果になります。
+               指定しないと毎回ちがう結果になり、使った種を表と JSON に示します。
+  --json       表のかわりに JSON を一つ出力します:
+               {"mode", "seed", "runs", "trials", "counts"（dosu の列の度数 31 個）,
+                "classes"（平面移動: はじめの 15 個の度数の階級）または
+                "x"（直線移動: それぞれの度数のｘ座標）, "uncounted"（計数外）,
+                "mean_distance", "expected"（期待度数 31 個）, "expected_mean_distance"}
+  --csv        表のかわりに、1 行目の run,trial,x,y,distance に続けて、試行ごとに 1 行を
+               出力します（run は実験の番号、trial は結果の表の列 1〜51、x, y, distance は
+               結果の表と同じ書き方）
+  --threads T  CPU のコアを T 個使います（1 から 256 まで。指定しないときは全部）。
+               結果は変わりません。
+  --help       この説明を出力します
+
+上級者向け: --kernel engine|scalar|avx2|avx512 で計算のしかたを選べます。engine は
+プログラムのエンジンで 1 回ずつ計算し、ほかはたくさんの実験をまとめて計算します（avx2 と
+avx512 は、その命令のある CPU だけ）。どれでも結果は同じで、指定しないときはいちばん速い
+ものを使います。
+
+端末では、長い計算の進みぐあいを標準エラー出力に示します。
+)help";
+
+// Japanese when the locale of messages is: LC_ALL, else LC_MESSAGES, else LANG, whichever comes
+// first set and not empty, as POSIX orders them. "ja", "ja_JP.UTF-8" and the like are Japanese.
+bool JapaneseMessages()
+{
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr || *value == '\0')
+            continue;
+        const std::string_view locale = value;
+        return locale == "ja" || locale.starts_with("ja_") || locale.starts_with("ja.") || locale.starts_with("ja@");
+    }
+    return false;
+}
 
 enum class Format { Plain, Json, Csv };
 
@@ -171,12 +234,13 @@ int main(int argc, char** argv)
     try {
         options = ParseArguments(argc, argv);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "randomwalk-sim: %s\n%.*s", error.message.c_str(), static_cast<int>(kUsage.size()),
-                     kUsage.data());
+        // One line, so that a small terminal keeps it in sight; the help is one command away.
+        std::fprintf(stderr, "randomwalk-sim: %s (see randomwalk-sim --help)\n", error.message.c_str());
         return 2;
     }
     if (options.help) {
-        std::fwrite(kUsage.data(), 1, kUsage.size(), stdout);
+        const std::string_view help = JapaneseMessages() ? kHelpJapanese : kHelpEnglish;
+        std::fwrite(help.data(), 1, help.size(), stdout);
         return FinishOutput();
     }
 

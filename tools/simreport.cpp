@@ -1,19 +1,17 @@
 #include "tools/simreport.h"
 
+#include "engine/walkrule.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 namespace rw::sim {
 
 namespace {
-
-// Planar classes are counted up to dosu(14); dosu(15)..dosu(30) stay unused in that mode.
-constexpr size_t kPlanarClassCount = 15;
 
 // Shortest text that reads back as the same double.
 std::string Number(double value)
@@ -23,18 +21,29 @@ std::string Number(double value)
     return error == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
-// Pads text with blanks to a width in terminal columns: Japanese characters (three bytes in
-// UTF-8) take two columns, ASCII one.
-std::string Padded(std::string_view text, int columns, bool right = false)
+// Columns a UTF-8 text takes on a terminal: Japanese characters two, ASCII one, and so do the
+// signs before the CJK range, such as the root sign of the class labels (of ambiguous width,
+// which terminals show narrow unless told otherwise).
+int Columns(std::string_view text)
 {
     int width = 0;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80)
-            width += 1;
-        else if (byte >= 0xE0)
-            width += 2;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        unsigned codePoint = lead;
+        if (length == 3 && i + 2 < text.size())
+            codePoint = (lead & 0x0Fu) << 12 | (static_cast<unsigned char>(text[i + 1]) & 0x3Fu) << 6 |
+                        (static_cast<unsigned char>(text[i + 2]) & 0x3Fu);
+        width += length == 4 || (length == 3 && codePoint >= 0x2E80) ? 2 : 1;
+        i += length;
     }
+    return width;
+}
+
+// Pads text with blanks to a width in terminal columns.
+std::string Padded(std::string_view text, int columns, bool right = false)
+{
+    const int width = Columns(text);
     const std::string blanks(static_cast<size_t>(std::max(0, columns - width)), ' ');
     return right ? blanks + std::string(text) : std::string(text) + blanks;
 }
@@ -81,22 +90,25 @@ void WritePlain(std::FILE* out, const Summary& s)
     // Columns: counter index 4, range 20, count 10, expected count 14, as in the rows below.
     std::fprintf(out, "dosu  %s %s  %s\n", Padded(s.mode == Mode::Planar ? "距離の階級" : "最後の x", 20).c_str(),
                  Padded("度数", 10, true).c_str(), Padded("期待度数", 14, true).c_str());
-    for (size_t k = 0; k < s.totals.counts.size(); ++k) {
-        char range[40];
-        if (s.mode == Mode::Linear)
-            std::snprintf(range, sizeof range, "x = %d", static_cast<int>(k) - kOrigin);
-        else if (k < kPlanarClassCount)
-            std::snprintf(range, sizeof range, "%5.2f <= d < %5.2f", static_cast<double>(k) * std::numbers::sqrt2,
-                          static_cast<double>(k + 1) * std::numbers::sqrt2);
-        else
-            std::snprintf(range, sizeof range, "-");
-        std::fprintf(out, "%4zu  %-20s %10lld  %14.3f\n", k, range, static_cast<long long>(s.totals.counts[k]),
-                     s.ExpectedCount(k));
+    // Planar mode counts in its classes only; the counters after them stay 0 and are not shown.
+    const size_t rows = s.mode == Mode::Planar ? kPlanarClasses : s.totals.counts.size();
+    for (size_t k = 0; k < rows; ++k) {
+        char x[16];
+        std::snprintf(x, sizeof x, "x = %d", static_cast<int>(k) - kOrigin);
+        const std::string_view label = s.mode == Mode::Planar ? kPlanarClassLabels[k] : x;
+        std::fprintf(out, "%4zu  %s %10lld  %14.3f\n", k, Padded(label, 20).c_str(),
+                     static_cast<long long>(s.totals.counts[k]), s.ExpectedCount(k));
     }
     std::fprintf(out, "%s %10lld  %14.3f\n", Padded("計数外", 26).c_str(), static_cast<long long>(s.totals.uncounted),
                  s.perTrial.uncounted * static_cast<double>(s.totals.trials));
-    std::fprintf(out, "%s %10lld  %14.3f\n\n", Padded("合計", 26).c_str(), static_cast<long long>(s.totals.trials),
+    std::fprintf(out, "%s %10lld  %14.3f\n", Padded("合計", 26).c_str(), static_cast<long long>(s.totals.trials),
                  static_cast<double>(s.totals.trials));
+    if (s.mode == Mode::Planar) {
+        // Only the final position (15, 15) lies beyond the last class: its distance is 15 sqrt(2).
+        std::fprintf(out, "どの階級にも入らなかった試行: %lld 回（ｘ＝15、ｙ＝15 で終わった試行。距離 %d√2 は階級の外）\n",
+                     static_cast<long long>(s.totals.uncounted), kPlanarClasses);
+    }
+    std::fprintf(out, "\n");
 
     std::fprintf(out, "距離の平均: %.4f　　期待値: %.4f\n", s.MeanDistance(), s.perTrial.distance);
     const stats::ChiSquare test = s.Test();
@@ -114,6 +126,17 @@ void WriteJson(std::FILE* out, const Summary& s)
     json += ",\"counts\":[";
     for (size_t k = 0; k < s.totals.counts.size(); ++k)
         json += (k ? "," : "") + std::to_string(s.totals.counts[k]);
+    // What each count stands for, in the order of the counts: the class of the distance in planar
+    // mode, where only the first kPlanarClasses counters count, and the shown final x in linear mode.
+    if (s.mode == Mode::Planar) {
+        json += "],\"classes\":[";
+        for (size_t k = 0; k < kPlanarClassLabels.size(); ++k)
+            json += (k ? ",\"" : "\"") + std::string(kPlanarClassLabels[k]) + "\"";
+    } else {
+        json += "],\"x\":[";
+        for (size_t k = 0; k < s.totals.counts.size(); ++k)
+            json += (k ? "," : "") + std::to_string(static_cast<int>(k) - kOrigin);
+    }
     json += "],\"uncounted\":" + std::to_string(s.totals.uncounted);
     json += ",\"mean_distance\":" + Number(s.MeanDistance());
     json += ",\"expected\":[";

@@ -15,18 +15,8 @@
 
 namespace rw::sim {
 
-void Caption::assign(std::string_view text)
-{
-    assert(text.size() <= m_text.size());
-    m_length = static_cast<unsigned char>(std::min(text.size(), m_text.size()));
-    std::copy_n(text.data(), m_length, m_text.data());
-}
-
 SimWindow::SimWindow(Mode mode, Scheduler& scheduler) : m_mode(mode), m_scheduler(scheduler)
 {
-    // Usable as the main window's layout leaves them; the first activation corrects the rest.
-    m_usable.fill(true);
-    SetUsable(Control::InitializeButton, false);
 }
 
 void SimWindow::SetTableCell(TableRow row, int column, std::string_view text)
@@ -113,8 +103,8 @@ void Simulator::Run(uint64_t generatorState, int32_t clockStartMs, RunResult& re
             }
             m_engine.StaggerTick();
         } else {
-            // The tick that finds ct > 50 makes the run finished; nothing after it changes the run.
-            const bool finishing = m_engine.state().ct > kTrialsPerRun - 1;
+            // The tick that finds every trial made ends the run; nothing after it changes the run.
+            const bool finishing = m_control.AllTrialsMade();
             m_control.TrialTick();
             if (finishing)
                 break;
@@ -126,7 +116,7 @@ void Simulator::Run(uint64_t generatorState, int32_t clockStartMs, RunResult& re
         result.counts[k] = static_cast<int>(dosu[k]);
     result.trials = static_cast<int>(std::count_if(result.table[RowIndex(TableRow::kr)].begin(),
                                                    result.table[RowIndex(TableRow::kr)].end(),
-                                                   [](const Caption& cell) { return !cell.view().empty(); }));
+                                                   [](const ShortText& cell) { return !cell.view().empty(); }));
 
     requireUsable(Control::InitializeButton, "initialize button unusable after a run");
     m_control.InitializeRun();
@@ -166,7 +156,7 @@ Totals& Totals::operator+=(const Totals& other)
 
 namespace {
 
-int CellInteger(const Caption& cell)
+int CellInteger(const ShortText& cell)
 {
     const std::string_view text = cell.view();
     int value = 0;
@@ -227,16 +217,14 @@ struct Worker {
     RunResult replayedRun;
 };
 
-} // namespace
-
-Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& onProgress)
+// SimulateRuns, with the replay of a batched kernel given.
+Totals Simulate(const Plan& plan, ReplayFunction replay, const RunSink& onRun, const ProgressSink& onProgress)
 {
     assert(plan.runs >= 0);
     const bool batched = plan.kernel != KernelId::Engine;
     if (!KernelAvailable(plan.kernel))
         throw std::invalid_argument("the " + std::string(KernelName(plan.kernel)) + " kernel needs " +
                                     std::string(KernelNeeds(plan.kernel)) + ", which this processor lacks");
-    const ReplayFunction replay = plan.replayForTesting ? plan.replayForTesting : ReplayOf(plan.kernel);
     const Schedule schedule = batched ? RecordSchedule(plan.mode) : Schedule{};
 
     BlockPlan blocks;
@@ -322,6 +310,19 @@ Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& 
             totals += w->endCounts.ToTotals(plan.mode);
     }
     return totals;
+}
+
+} // namespace
+
+Totals SimulateRuns(const Plan& plan, const RunSink& onRun, const ProgressSink& onProgress)
+{
+    return Simulate(plan, ReplayOf(plan.kernel), onRun, onProgress);
+}
+
+Totals ReplacedReplay::SimulateRuns(const Plan& plan, ReplayFunction replay, const RunSink& onRun,
+                                    const ProgressSink& onProgress)
+{
+    return Simulate(plan, replay, onRun, onProgress);
 }
 
 } // namespace rw::sim

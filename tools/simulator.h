@@ -8,6 +8,7 @@
 
 #include "engine/generator.h"
 #include "engine/lanes.h"
+#include "engine/numbertext.h"
 #include "engine/randomsource.h"
 #include "engine/runcontrol.h"
 #include "engine/runpanel.h"
@@ -102,20 +103,9 @@ private:
     int64_t m_now = 0;
 };
 
-// A caption held by value, so that showing it never allocates.
-class Caption {
-public:
-    void assign(std::string_view text);
-    std::string_view view() const { return {m_text.data(), m_length}; }
-    friend bool operator==(const Caption& a, const Caption& b) { return a.view() == b.view(); }
-
-private:
-    std::array<char, 15> m_text{};
-    unsigned char m_length = 0;
-};
-
-// The result table: [row][column - 1], rows xz, yz, kr.
-using ResultTable = std::array<std::array<Caption, kTrialsPerRun>, 3>;
+// The result table: [row][column - 1], rows xz, yz, kr; each caption held by value, so that
+// showing it never allocates.
+using ResultTable = std::array<std::array<ShortText, kTrialsPerRun>, 3>;
 
 inline constexpr size_t RowIndex(TableRow row) { return static_cast<size_t>(row); }
 
@@ -166,9 +156,9 @@ private:
     Mode m_mode;
     Scheduler& m_scheduler;
     ResultTable m_table{};
-    Caption m_trialNumber;
-    Caption m_average;
-    std::array<bool, kControlCount> m_usable{};
+    ShortText m_trialNumber;
+    ShortText m_average;
+    std::array<bool, kControlCount> m_usable = kUsableAtLoad;
 };
 
 // The program's generator, reading the time of day from the simulated clock.
@@ -215,10 +205,9 @@ public:
 
     const WalkEngine& engine() const { return m_engine; }
     const SimWindow& window() const { return m_window; }
-    // For tests that put run control in a state from which no run can begin.
-    RunControl& control() { return m_control; }
 
 private:
+    friend struct SimulatorTestAccess; // tests/tools: run control put where no run can begin
     Scheduler m_scheduler;
     SimWindow m_window;
     SimRandomSource m_random;
@@ -276,8 +265,6 @@ struct Plan {
     int64_t runs = 1;
     int threads = 1;
     KernelId kernel = KernelId::Engine;
-    // Replaces the kernel's replay, so that tests can give a faulty one.
-    ReplayFunction replayForTesting = nullptr;
 };
 
 // Runs simulated together before their results are reported; what a simulation holds at a time,
@@ -304,5 +291,13 @@ using ProgressSink = std::function<void(int64_t runsDone)>;
 // time, both on the calling thread. Throws std::runtime_error when a checked run differs from the
 // engine's, std::invalid_argument when the kernel cannot run on this processor.
 Totals SimulateRuns(const Plan& plan, const RunSink& onRun = {}, const ProgressSink& onProgress = {});
+
+// SimulateRuns with a replay given in place of the plan's kernel's. Only the tests reach it
+// (SimulatorTestAccess, tests/tools): a replay that differs from the engine must stop the simulation.
+class ReplacedReplay {
+    friend struct SimulatorTestAccess;
+    static Totals SimulateRuns(const Plan& plan, ReplayFunction replay, const RunSink& onRun,
+                               const ProgressSink& onProgress);
+};
 
 } // namespace rw::sim

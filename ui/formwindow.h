@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 namespace ui {
 
 // A top-level window of the program: fixed inner size and place (in twips), a caption and
@@ -52,5 +54,9 @@ private:
     bool m_unloading = false;
     bool m_activating = false;
 };
+
+// Runs action once, from the event loop, after window has painted for the first time: work that
+// must not delay the first paint but is wanted soon after it.
+void afterFirstPaint(QWidget& window, std::function<void()> action);
 
 } // namespace ui

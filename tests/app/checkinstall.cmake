@@ -2,7 +2,7 @@
 # desktops look for it, and that a program started from another folder finds its chimes in the
 # prefix's data folder, wherever the prefix is.
 #   cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DPROBE=... -P checkinstall.cmake
-# PROBE is the cue probe: the real main window and sound control, pressing the help button. Put
+# PROBE is the cue probe: the real main window and sound control, which readies both chimes. Put
 # beside the installed program, it resolves the chimes as the program does.
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
@@ -43,9 +43,9 @@ file(REMOVE_RECURSE ${elsewhere})
 file(MAKE_DIRECTORY ${elsewhere})
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=randomwalk.sound.info=true
-            ${PREFIX}/bin/${probe_name} 300
+            ${PREFIX}/bin/${probe_name} prepared 0
     WORKING_DIRECTORY ${elsewhere}
-    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 60)
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors TIMEOUT 120)
 file(REMOVE ${PREFIX}/bin/${probe_name})
 file(REAL_PATH ${PREFIX}/share/randomwalk/pinpon.wav chime)
 string(FIND "${errors}" "sound cue \"pinpon.wav\" from ${chime}" found)

@@ -128,6 +128,8 @@ TEST_F(AppTest, ResultTableHeadingsLeadTheirRows)
     }
 }
 
+// Every cell of the table, from the blocks' pitch; among them the corners that the layout names
+// outright: xz(17) at (600, 56), xz(18) at (88, 160), kr(51) at (600, 312).
 TEST_F(AppTest, ResultTableColumnsFollowTheBlocks)
 {
     for (int n = 1; n <= 51; ++n) {
@@ -152,35 +154,6 @@ TEST_F(AppTest, ResultTableColumnsFollowTheBlocks)
         }
     }
 }
-
-// The corners that the layout names outright, in twips / 15.
-struct CellColumn {
-    const char* name;
-    int trial;
-    int left;
-    std::array<int, 3> tops; // xz, yz, kr
-};
-
-void PrintTo(const CellColumn& row, std::ostream* os)
-{
-    *os << row.name;
-}
-
-class CellColumns : public AppTest, public ::testing::WithParamInterface<CellColumn> {};
-
-TEST_P(CellColumns, SitWhereTheLayoutSays)
-{
-    const CellColumn& c = GetParam();
-    EXPECT_EQ(controls().xz(c.trial)->pos(), QPoint(c.left, c.tops[0]));
-    EXPECT_EQ(controls().yz(c.trial)->pos(), QPoint(c.left, c.tops[1]));
-    EXPECT_EQ(controls().kr(c.trial)->pos(), QPoint(c.left, c.tops[2]));
-}
-
-INSTANTIATE_TEST_SUITE_P(Form1, CellColumns,
-                         ::testing::Values(CellColumn{"LastOfFirstBlock", 17, 600, {56, 80, 104}},
-                                           CellColumn{"FirstOfSecondBlock", 18, 88, {160, 184, 208}},
-                                           CellColumn{"Last", 51, 600, {264, 288, 312}}),
-                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(AppTest, WideDistanceCellsReachIntoTheirRightNeighbour)
 {

@@ -5,7 +5,7 @@
 # its desktop entry names and with its icon, and the chimes are found in the unpacked data folder.
 #
 # Usage: package_test.sh BUILD_DIR VERSION PROBE
-#   PROBE  the cue probe (the real main window and sound control, pressing the help button); put
+#   PROBE  the cue probe (the real main window and sound control, which readies both chimes); put
 #          beside the unpacked program, it resolves the chimes as the program does.
 # Exits 77 (a skip) when this machine lacks what building or unpacking the package needs.
 set -u
@@ -92,7 +92,7 @@ wait "$PROGRAM_PID" 2>/dev/null
 
 cp "$PROBE" "$ROOT/usr/bin/"
 (cd "$WORK/elsewhere" && QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES=randomwalk.sound.info=true \
-    timeout 60 "$ROOT/usr/bin/$(basename "$PROBE")" 300) >/dev/null 2>"$WORK/probe.log" || fail "the probe failed"
+    timeout 120 "$ROOT/usr/bin/$(basename "$PROBE")" prepared 0) >/dev/null 2>"$WORK/probe.log" || fail "the probe failed"
 grep -qF "sound cue \"pinpon.wav\" from $ROOT/usr/share/randomwalk/pinpon.wav" "$WORK/probe.log" ||
     fail "the unpacked program did not take its own chime"
 

@@ -311,7 +311,8 @@ TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
     EXPECT_TRUE(controls().Command5->isEnabled());
 
     // A modal dialog with an event loop of its own over the window, as the platform's save
-    // dialog is; it closes once the walker has gone on behind it.
+    // dialog is; it closes once the walker has gone on behind it, or gives up after a generous
+    // limit, so that a walk that stops fails the checks below instead of hanging.
     const int before = staggers();
     bool dialogActive = false;
     answer = [&] {
@@ -323,6 +324,7 @@ TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
                 dialog.accept();
         });
         poll.start(10);
+        QTimer::singleShot(30000, &dialog, &QDialog::reject);
         dialog.exec();
         return chosenPath;
     };

@@ -9,6 +9,11 @@
 #include <string>
 
 namespace rw {
+
+struct GeneratorTestAccess {
+    static uint64_t state(const Generator& generator) { return generator.m_state; }
+};
+
 namespace {
 
 TEST(Generator, DrawsAreWholeMultiplesOfTwoToTheMinus24BelowOne)
@@ -54,8 +59,8 @@ TEST(Generator, ReseedDependsOnBothTheStateAndTheSeed)
     a.Reseed(100.5f);
     b.Reseed(100.5f);
     c.Reseed(100.5f);
-    EXPECT_NE(a.stateForTesting(), b.stateForTesting());
-    EXPECT_EQ(a.stateForTesting(), c.stateForTesting());
+    EXPECT_NE(GeneratorTestAccess::state(a), GeneratorTestAccess::state(b));
+    EXPECT_EQ(GeneratorTestAccess::state(a), GeneratorTestAccess::state(c));
 
     // Clock readings 1 float step apart: about half of the 64 state bits must change.
     int flipped = 0;
@@ -65,7 +70,7 @@ TEST(Generator, ReseedDependsOnBothTheStateAndTheSeed)
         const float seed = 30000.0f + 0.1f * static_cast<float>(k);
         x.Reseed(seed);
         y.Reseed(std::nextafter(seed, 1e9f));
-        flipped += std::popcount(x.stateForTesting() ^ y.stateForTesting());
+        flipped += std::popcount(GeneratorTestAccess::state(x) ^ GeneratorTestAccess::state(y));
     }
     EXPECT_NEAR(static_cast<double>(flipped) / kPairs, 32.0, 1.0);
 }

@@ -117,5 +117,28 @@ TEST(ShortText, ConvertsToStringView)
     EXPECT_EQ(view.size(), 3u);
 }
 
+// The simulator keeps its result table in these and reuses the table from run to run, then
+// compares it with a table made afresh: a shorter text over a longer one must equal the same text
+// written into a new one, whatever is left of the longer text behind it.
+TEST(ShortText, KeepsWhatWasLastAssignedAndComparesOnlyThat)
+{
+    ShortText reused;
+    reused.assign("21.2");
+    reused.assign("-3");
+    ShortText fresh;
+    fresh.assign("-3");
+    EXPECT_EQ(reused.view(), "-3");
+    EXPECT_TRUE(reused == fresh);
+    EXPECT_TRUE(reused == IntegerText(-3));
+    fresh.assign("-30");
+    EXPECT_FALSE(reused == fresh);
+
+    ShortText full;
+    full.assign("123456789012345");
+    EXPECT_EQ(full.view(), "123456789012345");
+    full.assign("");
+    EXPECT_TRUE(full == ShortText());
+}
+
 } // namespace
 } // namespace rw

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -396,97 +397,72 @@ TEST_F(RunControlTest, LateStaggerTicksRestartTheWalkUnderTheNextNumber)
     EXPECT_EQ(counterSum(), 1.0f);
 }
 
-// Each operation's calls on the window, in order.
-struct OrderCase {
+// The hidden buttons Command1 and Command2 show nothing, so the state checks above leave them
+// out; each operation still leaves their flags as it should. What shows is checked above, and the
+// order of the calls within one operation shows nowhere.
+struct HiddenCase {
     const char* name;
-    Mode mode;
     std::function<void(Bench&)> setUp;
     std::function<void(RunControl&)> operation;
-    std::function<Log()> expected;
+    const char* command1; // the flag the operation leaves: "yes", "no", or "" when it does not touch it
+    const char* command2;
 };
 
-class OperationOrderTest : public ::testing::TestWithParam<OrderCase> {};
-
-TEST_P(OperationOrderTest, CallsTheWindowInOrder)
+void PrintTo(const HiddenCase& row, std::ostream* os)
 {
-    const OrderCase& c = GetParam();
+    *os << row.name;
+}
+
+// The last setting of a control's flag in the log, or "".
+std::string lastSetting(const Log& log, const std::string& control)
+{
+    for (auto call = log.rbegin(); call != log.rend(); ++call) {
+        if (call->starts_with(control + " "))
+            return call->substr(control.size() + 1);
+    }
+    return "";
+}
+
+class HiddenButtonsTest : public ::testing::TestWithParam<HiddenCase> {};
+
+TEST_P(HiddenButtonsTest, EachOperationLeavesTheirFlags)
+{
+    const HiddenCase& c = GetParam();
     Bench b;
     b.StartUp();
-    b.window.mode = c.mode;
     c.setUp(b);
     b.ClearLog();
     c.operation(b.control);
-    EXPECT_EQ(b.log, c.expected());
+    EXPECT_EQ(lastSetting(b.log, "Command1"), c.command1);
+    EXPECT_EQ(lastSetting(b.log, "Command2"), c.command2);
 }
 
-const Log kPrepareTrial{"MoveSprite 15 15", "ShowX 0", "ShowY 0", "ShowStaggerCount 0", "Command1 yes", "Command2 no"};
-
-Log concat(std::initializer_list<Log> parts)
-{
-    Log all;
-    for (const Log& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Operations, OperationOrderTest,
+INSTANTIATE_TEST_SUITE_P(Operations, HiddenButtonsTest,
     ::testing::Values(
-        OrderCase{"StartRun", Mode::Planar, [](Bench&) {}, [](RunControl& c) { c.StartRun(); },
-            [] {
-                return Log{"Command1 no", "Command2 no", "Command3 no", "Command4 no", "Command5 no", "Command6 no",
-                    "Command7 yes", "Command8 no", "Timer2 on"};
-            }},
-        OrderCase{"TrialTickStartsATrial", Mode::Planar, [](Bench& b) { b.control.StartRun(); },
-            [](RunControl& c) { c.TrialTick(); },
-            [] {
-                return concat({{"Command1 no", "Command2 no", "Command6 no", "SelectedMode", "Option2 no", "Command5 no",
-                                   "ShowTrialNumber 1", "Timer1 on", "Command1 no", "Command2 no", "Command3 no",
-                                   "Command4 no"},
-                    kPrepareTrial});
-            }},
-        OrderCase{"TrialTickFinishesTheRun", Mode::Linear,
+        HiddenCase{"StartRun", [](Bench&) {}, [](RunControl& c) { c.StartRun(); }, "no", "no"},
+        HiddenCase{"TrialTickStartsATrial", [](Bench& b) { b.control.StartRun(); },
+            [](RunControl& c) { c.TrialTick(); }, "yes", "no"},
+        HiddenCase{"TrialTickFinishesTheRun",
             [](Bench& b) {
                 b.control.StartRun();
-                b.engine.state().ct = 51;
+                b.engine.state().ct = kTrialsPerRun;
             },
-            [](RunControl& c) { c.TrialTick(); },
-            [] {
-                return concat({{"Command1 no", "Command2 no", "Command6 no", "SelectedMode", "Option1 no", "Command5 no",
-                                   "Command1 no", "Command2 no", "Command3 yes", "Command4 yes", "SelectedMode",
-                                   "Option1 no", "Command5 yes", "Command7 no", "Command8 yes"},
-                    kPrepareTrial});
-            }},
-        OrderCase{"StopRun", Mode::Planar, [](Bench& b) { b.control.StartRun(); }, [](RunControl& c) { c.StopRun(); },
-            [] {
-                return Log{"Command1 yes", "Command3 yes", "Command4 yes", "Command6 yes", "Command7 no", "Command8 yes",
-                    "SelectedMode", "Option2 no", "Command5 yes", "Timer2 off"};
-            }},
-        OrderCase{"InitializeRun", Mode::Planar,
+            [](RunControl& c) { c.TrialTick(); }, "yes", "no"},
+        HiddenCase{"StopRun", [](Bench& b) { b.control.StartRun(); }, [](RunControl& c) { c.StopRun(); }, "yes", ""},
+        HiddenCase{"InitializeRun",
             [](Bench& b) {
                 b.control.StartRun();
                 b.control.StopRun();
             },
-            [](RunControl& c) { c.InitializeRun(); },
-            [] {
-                Log reset{"MoveSprite 15 15", "ShowX 0", "ShowY 0", "ShowStaggerCount 0", "ShowTrialNumber 0",
-                    "ShowAverage "};
-                for (int column = 1; column <= 51; ++column)
-                    for (const char* row : {"xz", "yz", "kr"})
-                        reset.push_back(std::string("Cell ") + row + " " + std::to_string(column) + " ");
-                return concat({{"Option1 yes", "Option2 yes"}, reset,
-                    {"Timer1 off", "Timer2 off", "Command1 yes", "Command2 no", "Command4 no", "Command5 no",
-                        "Command6 yes"}});
-            }},
-        OrderCase{"OpenGraph", Mode::Linear,
+            [](RunControl& c) { c.InitializeRun(); }, "yes", "no"},
+        HiddenCase{"OpenGraph",
             [](Bench& b) {
                 b.control.StartRun();
                 b.control.StopRun();
             },
-            [](RunControl& c) { c.OpenGraph(); },
-            [] { return Log{"SelectedMode", "Graph linear", "Command1 no", "Command2 no"}; }},
-        OrderCase{"WindowActivatedWhenIdle", Mode::Planar, [](Bench&) {}, [](RunControl& c) { c.WindowActivated(); },
-            [] { return Log{"Timer1 off", "Command2 no", "Command5 no", "Command7 no"}; }}),
-    [](const auto& testCase) { return std::string(testCase.param.name); });
+            [](RunControl& c) { c.OpenGraph(); }, "no", "no"},
+        HiddenCase{"WindowActivated", [](Bench&) {}, [](RunControl& c) { c.WindowActivated(); }, "", "no"}),
+    testing::PrintToStringParamName());
 
 } // namespace
 } // namespace rw

@@ -467,7 +467,6 @@ TEST_F(WalkEngineTest, ResetClearsEverythingInItsOrder)
     EXPECT_EQ(w.s, 0.0f);
     EXPECT_EQ(w.a, 2);
     EXPECT_EQ(w.kyori, kyori);
-    EXPECT_EQ(w.i, 52); // the loop counter is the walk state's own
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -54,102 +55,105 @@ void expectDashedLevel(const ui::PictureArea& picture, int level, const std::vec
 
 using ChartDrawingTest = GraphWindowTest;
 
-TEST_F(ChartDrawingTest, LinearFrameTicksAndGrid)
-{
-    const ui::PictureArea& p = *kLinear.picture(open(kLinear));
-
-    expectProbes(p, {
-        {"x axis left of the bars", {2.5, 35}, Ink::Line},
-        {"x axis right of the bars", {34.5, 35}, Ink::Line},
-        {"left of the x axis", {1.5, 35}, Ink::Blank},
-        {"right of the x axis", {35.6, 35}, Ink::Blank},
-        {"y axis near its top", {18.5, 1.3}, Ink::Line},
-        {"y axis between levels", {18.5, 22.5}, Ink::Line},
-        {"y axis above the baseline", {18.5, 34.5}, Ink::Line},
-        {"above the y axis", {18.5, 0.5}, Ink::Blank},
-    });
-    for (int v : kLevels) {
-        // The tick runs from 18 to the axis; the grid breaks right of the axis.
-        EXPECT_EQ(inkAt(p, {18.4, double(v)}), Ink::Line) << "tick at " << v;
-        expectDashedLevel(p, v, {{2, 18}, {21, 35}}, 18.5, 21, 18, 18.5);
-    }
-}
-
-TEST_F(ChartDrawingTest, PlanarFrameTicksAndGrid)
-{
-    const ui::PictureArea& p = *kPlanar.picture(open(kPlanar));
-
-    expectProbes(p, {
-        {"x axis left of the bars", {2.5, 35}, Ink::Line},
-        {"x axis right of the bars", {18.5, 35}, Ink::Line},
-        {"left of the x axis", {1.5, 35}, Ink::Blank},
-        {"right of the x axis", {19.5, 35}, Ink::Blank},
-        {"y axis near its top", {2, 1.3}, Ink::Line},
-        {"y axis between levels", {2, 22.5}, Ink::Line},
-        {"y axis above the baseline", {2, 34.5}, Ink::Line},
-        {"above the y axis", {2, 0.5}, Ink::Blank},
-    });
-    for (int v : kLevels) {
-        // The tick crosses the axis: its left half stands out from the grid, which starts at 2.
-        EXPECT_EQ(inkAt(p, {1.85, double(v)}), Ink::Line) << "tick at " << v;
-        expectDashedLevel(p, v, {{2, 18}}, 18.3, 21, 1.8, 2.2);
-    }
-}
-
 struct PlacedText {
     const char* text;
     QPointF at; // top-left corner as printed
 };
 
-// Each text has ink in the line below its print position and none in the half unit above it.
-void expectTextsAt(const ui::PictureArea& p, const std::vector<PlacedText>& texts)
+// What each chart draws besides its bars.
+struct ChartFigure {
+    const char* name;
+    const Chart* chart;
+    double scaleWidth;
+    std::vector<Probe> frame;
+    double tickProbeX; // on every level's tick, off the grid
+    // The grid's dashed parts, where it breaks, and where the tick runs (see expectDashedLevel).
+    std::vector<std::pair<int, int>> dashedParts;
+    double breakFrom, breakTo, tickFrom, tickTo;
+    std::vector<PlacedText> texts;
+    std::vector<PlacedText> numbersUnderAxis; // only their x matters
+};
+
+void PrintTo(const ChartFigure& row, std::ostream* os)
 {
-    for (const PlacedText& t : texts) {
-        EXPECT_GT(countInk(p, QRectF(t.at, QSizeF(1.0, 1.2))).text, 0) << t.text;
-        EXPECT_EQ(countInk(p, QRectF(t.at - QPointF(0, 0.6), QSizeF(1.0, 0.5))).text, 0) << t.text << " starts higher";
+    *os << row.name;
+}
+
+const ChartFigure kFigures[] = {
+    {"Linear", &kLinear, 37,
+     {
+         {"x axis left of the bars", {2.5, 35}, Ink::Line},
+         {"x axis right of the bars", {34.5, 35}, Ink::Line},
+         {"left of the x axis", {1.5, 35}, Ink::Blank},
+         {"right of the x axis", {35.6, 35}, Ink::Blank},
+         {"y axis near its top", {18.5, 1.3}, Ink::Line},
+         {"y axis between levels", {18.5, 22.5}, Ink::Line},
+         {"y axis above the baseline", {18.5, 34.5}, Ink::Line},
+         {"above the y axis", {18.5, 0.5}, Ink::Blank},
+     },
+     // The tick runs from 18 to the axis; the grid breaks right of the axis.
+     18.4, {{2, 18}, {21, 35}}, 18.5, 21, 18, 18.5,
+     {{"(度数)", {19, 1}}, {"30", {19.3, 4.5}}, {"25", {19.3, 9.5}}, {"20", {19.3, 14.5}}, {"15", {19.3, 19.5}},
+      {"10", {19.3, 24.5}}, {"5", {19.3, 29.5}}, {"(横軸はｘ座標)", {30, 1}}, {"ｘ", {35, 33.5}}},
+     {{"-12", {6, 0}}, {"-8", {10.3, 0}}, {"-4", {14.3, 0}}, {"0", {18.3, 0}}, {"4", {22.3, 0}}, {"8", {26.3, 0}},
+      {"12", {30, 0}}}},
+    {"Planar", &kPlanar, 21,
+     {
+         {"x axis left of the bars", {2.5, 35}, Ink::Line},
+         {"x axis right of the bars", {18.5, 35}, Ink::Line},
+         {"left of the x axis", {1.5, 35}, Ink::Blank},
+         {"right of the x axis", {19.5, 35}, Ink::Blank},
+         {"y axis near its top", {2, 1.3}, Ink::Line},
+         {"y axis between levels", {2, 22.5}, Ink::Line},
+         {"y axis above the baseline", {2, 34.5}, Ink::Line},
+         {"above the y axis", {2, 0.5}, Ink::Blank},
+     },
+     // The tick crosses the axis: its left half stands out from the grid, which starts at 2.
+     1.85, {{2, 18}}, 18.3, 21, 1.8, 2.2,
+     {{"(横軸は原点からの距離)", {15, 2}}, {"30", {1, 4.5}}, {"25", {1, 9.5}}, {"20", {1, 14.5}}, {"15", {1, 19.5}},
+      {"10", {1, 24.5}}, {" 5", {1, 29.5}}, {"(縦軸は度数)", {3, 2}}},
+     {{"1.4", {3.7, 0}}, {"4.2", {5.7, 0}}, {"7.0", {7.7, 0}}, {"9.8", {9.7, 0}}, {"12.6", {11.7, 0}},
+      {"15.4", {13.7, 0}}, {"18.2", {15.7, 0}}, {"21.0", {17.7, 0}}}},
+};
+
+class ChartFigureTest : public GraphWindowTest, public ::testing::WithParamInterface<ChartFigure> {};
+
+TEST_P(ChartFigureTest, FrameTicksAndGrid)
+{
+    const ChartFigure& f = GetParam();
+    const ui::PictureArea& p = *f.chart->picture(open(*f.chart));
+
+    expectProbes(p, f.frame);
+    for (int v : kLevels) {
+        EXPECT_EQ(inkAt(p, {f.tickProbeX, double(v)}), Ink::Line) << "tick at " << v;
+        expectDashedLevel(p, v, f.dashedParts, f.breakFrom, f.breakTo, f.tickFrom, f.tickTo);
     }
 }
 
-// Each x-axis number stands one text line below y = 34, just under the axis, and not at y = 34.
-void expectNumbersUnderAxis(const ui::PictureArea& p, const std::vector<PlacedText>& numbers)
+TEST_P(ChartFigureTest, Texts)
 {
-    for (const PlacedText& n : numbers) {
+    const ChartFigure& f = GetParam();
+    const ui::PictureArea& p = *f.chart->picture(open(*f.chart));
+
+    // Each text has ink in the line below its print position and none in the half units above
+    // and below that line.
+    for (const PlacedText& t : f.texts) {
+        EXPECT_GT(countInk(p, QRectF(t.at, QSizeF(1.0, 1.2))).text, 0) << t.text;
+        EXPECT_EQ(countInk(p, QRectF(t.at - QPointF(0, 0.6), QSizeF(1.0, 0.5))).text, 0) << t.text << " starts higher";
+        EXPECT_EQ(countInk(p, QRectF(t.at + QPointF(0, 1.4), QSizeF(1.0, 0.5))).text, 0) << t.text << " starts lower";
+    }
+    // Each x-axis number stands one text line below y = 34, just under the axis, and not at y = 34.
+    for (const PlacedText& n : f.numbersUnderAxis) {
         EXPECT_GT(countInk(p, QRectF(n.at.x(), 35.1, 0.8, 1.5)).text, 0) << n.text << " under the axis";
         EXPECT_EQ(countInk(p, QRectF(n.at.x(), 34.0, 0.8, 0.8)).text, 0) << n.text << " not above the axis";
     }
+    // Nothing runs into the picture's right or bottom edge, where it would be cut off.
+    const double pixel = f.scaleWidth / p.innerRect().width();
+    EXPECT_EQ(countInk(p, QRectF(f.scaleWidth - 2 * pixel, 0, pixel, 36.9)).text, 0) << "right edge";
+    EXPECT_EQ(countInk(p, QRectF(0, 36.9, f.scaleWidth - pixel, 0.05)).text, 0) << "bottom edge";
 }
 
-// Nothing runs into the picture's right or bottom edge, where it would be cut off.
-void expectTextsInside(const ui::PictureArea& p, double scaleWidth)
-{
-    const double pixel = scaleWidth / p.innerRect().width();
-    EXPECT_EQ(countInk(p, QRectF(scaleWidth - 2 * pixel, 0, pixel, 36.9)).text, 0) << "right edge";
-    EXPECT_EQ(countInk(p, QRectF(0, 36.9, scaleWidth - pixel, 0.05)).text, 0) << "bottom edge";
-}
-
-TEST_F(ChartDrawingTest, LinearTexts)
-{
-    const ui::PictureArea& p = *kLinear.picture(open(kLinear));
-
-    expectTextsAt(p, {{"(度数)", {19, 1}}, {"30", {19.3, 4.5}}, {"25", {19.3, 9.5}}, {"20", {19.3, 14.5}},
-                      {"15", {19.3, 19.5}}, {"10", {19.3, 24.5}}, {"5", {19.3, 29.5}},
-                      {"(横軸はｘ座標)", {30, 1}}, {"ｘ", {35, 33.5}}});
-    expectNumbersUnderAxis(p, {{"-12", {6, 0}}, {"-8", {10.3, 0}}, {"-4", {14.3, 0}}, {"0", {18.3, 0}},
-                               {"4", {22.3, 0}}, {"8", {26.3, 0}}, {"12", {30, 0}}});
-    expectTextsInside(p, 37);
-}
-
-TEST_F(ChartDrawingTest, PlanarTexts)
-{
-    const ui::PictureArea& p = *kPlanar.picture(open(kPlanar));
-
-    expectTextsAt(p, {{"(横軸は原点からの距離)", {15, 2}}, {"30", {1, 4.5}}, {"25", {1, 9.5}}, {"20", {1, 14.5}},
-                      {"15", {1, 19.5}}, {"10", {1, 24.5}}, {" 5", {1, 29.5}}, {"(縦軸は度数)", {3, 2}}});
-    expectNumbersUnderAxis(p, {{"1.4", {3.7, 0}}, {"4.2", {5.7, 0}}, {"7.0", {7.7, 0}}, {"9.8", {9.7, 0}},
-                               {"12.6", {11.7, 0}}, {"15.4", {13.7, 0}}, {"18.2", {15.7, 0}},
-                               {"21.0", {17.7, 0}}});
-    expectTextsInside(p, 21);
-}
+INSTANTIATE_TEST_SUITE_P(Charts, ChartFigureTest, ::testing::ValuesIn(kFigures), testsupport::CaseName());
 
 // The text line decides where the x-axis numbers stand: about 1.2 units puts them just under the
 // axis and leaves them room above the bottom edge at 37.

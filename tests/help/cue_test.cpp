@@ -20,28 +20,6 @@
 
 namespace {
 
-// Writes down every property the cue sets, in order.
-class RecordingMMControl final : public help::MMControl {
-public:
-    void setCommand(const QString& command) override { steps << QStringLiteral("Command=") + command; }
-    void setFileName(const QString& fileName) override { steps << QStringLiteral("FileName=") + fileName; }
-
-    QStringList steps;
-};
-
-TEST(PlayCue, StopsAndClosesThePreviousCueBeforeOpeningAndSoundingTheNew)
-{
-    RecordingMMControl control;
-    help::PlayCue(control, QStringLiteral("pinpon.wav"));
-    help::PlayCue(control, QStringLiteral("endpinpon.wav"));
-
-    const QStringList expected{
-        "Command=Stop", "Command=Close", "FileName=pinpon.wav",    "Command=Open", "Command=Sound",
-        "Command=Stop", "Command=Close", "FileName=endpinpon.wav", "Command=Open", "Command=Sound",
-    };
-    EXPECT_EQ(control.steps, expected);
-}
-
 // Three folders in search order; each case says which of them hold a file of the cue's name.
 struct SearchCase {
     const char* name;

@@ -1,5 +1,8 @@
 // The batched kernels against the engine and run control whose runs they replay: the same move for
-// every direction and position, the same schedule, and byte for byte the same output.
+// every direction and position, the same schedule, and byte for byte the same output, whatever the
+// kernel and the number of threads.
+
+#include "simulatortestaccess.h"
 
 #include "tools/kernels.h"
 #include "tools/schedule.h"
@@ -107,7 +110,7 @@ TEST_P(MoveRule, EveryKernelMovesAsTheEngineForEveryDirectionAndPosition)
     for (const KernelId kernel : BatchedKernels()) {
         std::vector<int32_t> kernelX = x;
         std::vector<int32_t> kernelY = y;
-        MoveForTesting(kernel, mode, a, kernelX, kernelY);
+        SimulatorTestAccess::Move(kernel, mode, a, kernelX, kernelY);
         for (size_t i = 0; i < a.size(); ++i) {
             ASSERT_EQ(kernelX[i], engineX[i]) << KernelName(kernel) << ": direction " << a[i] << " from (" << x[i]
                                               << ", " << y[i] << ")";
@@ -276,38 +279,62 @@ uint64_t MidnightSeed()
             return seed;
 }
 
-class ReplayedRuns : public testing::TestWithParam<Mode> {};
+struct SameOutputCase {
+    std::string name;
+    Mode mode;
+    uint64_t seed;
+    int64_t runs;
+};
 
-TEST_P(ReplayedRuns, GiveTheEnginesJsonAndCsvByteForByteWhateverTheKernelAndThreads)
+void PrintTo(const SameOutputCase& c, std::ostream* os)
 {
-    struct Case {
-        uint64_t seed;
-        int64_t runs;
-    };
-    // Short plans for many seeds; one long enough for several chunks of a kernel on each thread and
-    // a last group only partly filled.
-    const std::vector<Case> cases = {
-        {1, 40}, {2, 40}, {0xFFFFFFFFFFFFFFFFu, 40}, {MidnightSeed(), 40}, {20240601, 700}};
-    for (const Case& c : cases) {
-        const Plan engine{GetParam(), c.seed, c.runs, 1, KernelId::Engine};
-        const Output expected = Simulate(engine);
-        ASSERT_EQ(std::count(expected.csv.begin(), expected.csv.end(), '\n'), 1 + c.runs * kTrialsPerRun);
-        for (const KernelId kernel : BatchedKernels()) {
-            for (const int threads : {1, 2}) {
-                Plan plan = engine;
-                plan.kernel = kernel;
-                plan.threads = threads;
-                const Output replayed = Simulate(plan);
-                EXPECT_EQ(replayed.json, expected.json) << KernelName(kernel) << ", seed " << c.seed << ", " << threads
-                                                        << " threads";
-                EXPECT_TRUE(replayed.csv == expected.csv) << KernelName(kernel) << ", seed " << c.seed << ", "
-                                                          << threads << " threads";
-            }
-        }
+    *os << c.name;
+}
+
+// Short plans for many seeds; per mode, one long enough for a second block of the engine partly
+// filled, and for several chunks of a kernel on each thread with a last group only partly filled.
+std::vector<SameOutputCase> SameOutputCases()
+{
+    constexpr int64_t kLong = 700;
+    static_assert(kLong > kEngineBlockRuns && kLong < 2 * kEngineBlockRuns);
+    std::vector<SameOutputCase> cases;
+    for (const Mode mode : {Mode::Planar, Mode::Linear}) {
+        const std::string m = mode == Mode::Planar ? "Planar" : "Linear";
+        cases.push_back({m + "Seed1", mode, 1, 40});
+        cases.push_back({m + "Seed2", mode, 2, 40});
+        cases.push_back({m + "LargestSeed", mode, 0xFFFFFFFFFFFFFFFFu, 40});
+        cases.push_back({m + "MidnightSeed", mode, MidnightSeed(), 40});
+        cases.push_back({m + "TwoBlocks", mode, 20240601, kLong});
+    }
+    return cases;
+}
+
+class SameOutput : public testing::TestWithParam<SameOutputCase> {};
+
+// The JSON and the CSV (every run's table, in run order) of the engine on one thread, byte for byte
+// from the engine on more threads and from every batched kernel on one thread or two.
+TEST_P(SameOutput, WhateverTheKernelAndThreads)
+{
+    const SameOutputCase& c = GetParam();
+    const Plan engine{c.mode, c.seed, c.runs, 1, KernelId::Engine};
+    const Output expected = Simulate(engine);
+    ASSERT_EQ(std::count(expected.csv.begin(), expected.csv.end(), '\n'), 1 + c.runs * kTrialsPerRun);
+    std::vector<std::pair<KernelId, int>> others = {{KernelId::Engine, 2}, {KernelId::Engine, 3}};
+    for (const KernelId kernel : BatchedKernels())
+        for (const int threads : {1, 2})
+            others.emplace_back(kernel, threads);
+    for (const auto& [kernel, threads] : others) {
+        Plan plan = engine;
+        plan.kernel = kernel;
+        plan.threads = threads;
+        const Output output = Simulate(plan);
+        EXPECT_EQ(output.json, expected.json) << KernelName(kernel) << ", " << threads << " threads";
+        EXPECT_TRUE(output.csv == expected.csv) << KernelName(kernel) << ", " << threads << " threads";
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, ReplayedRuns, testing::Values(Mode::Planar, Mode::Linear), ModeTestName);
+INSTANTIATE_TEST_SUITE_P(Runs, SameOutput, testing::ValuesIn(SameOutputCases()),
+                         [](const testing::TestParamInfo<SameOutputCase>& row) { return row.param.name; });
 
 TEST(ReplayedRuns, TheMidnightSeedsFirstRunCrossesMidnight)
 {
@@ -355,10 +382,9 @@ TEST(EngineCheck, AReplayThatDiffersFromTheEngineInACheckedRunStopsTheSimulation
         ++target;
     s_faultyState = RunGeneratorState(seed, target);
     Plan plan{Mode::Planar, seed, target + 300, 2, BestKernel()};
-    plan.replayForTesting = FaultyReplay;
     int64_t reported = 0;
     try {
-        SimulateRuns(plan, [&reported](int64_t, const RunResult&) { ++reported; });
+        SimulatorTestAccess::SimulateRuns(plan, FaultyReplay, [&reported](int64_t, const RunResult&) { ++reported; });
         ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(error.what(), "run " + std::to_string(target + 1) + " of the " +

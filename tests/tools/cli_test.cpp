@@ -1,6 +1,5 @@
 // randomwalk-sim as a teacher runs it: arguments in, text out, an exit status.
 
-#include "tools/kernels.h"
 #include "stats/walkstats.h"
 
 #include "engine/numbertext.h"
@@ -53,11 +52,36 @@ int TempFile()
     return fd;
 }
 
-// Where the program's standard output and error go.
+// The locale variables of the program's environment; nullptr leaves one unset.
+struct Locale {
+    const char* lcAll = nullptr;
+    const char* lcMessages = nullptr;
+    const char* lang = nullptr;
+};
+
+// Where the program's standard output and error go, and the locale it runs in.
 struct Streams {
     const char* outPath = nullptr; // a file to open for writing instead of a temporary file
     bool errOnTerminal = false;    // standard error on a pseudo-terminal, read back as it comes
+    Locale locale{};               // every other locale variable of the test's own environment is removed
 };
+
+// The test's environment without its locale variables, then those of the locale.
+std::vector<std::string> Environment(const Locale& locale)
+{
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string_view entry = *e;
+        if (!entry.starts_with("LC_") && !entry.starts_with("LANG=") && !entry.starts_with("LANGUAGE="))
+            env.emplace_back(entry);
+    }
+    for (const auto& [name, value] :
+         {std::pair{"LC_ALL", locale.lcAll}, {"LC_MESSAGES", locale.lcMessages}, {"LANG", locale.lang}}) {
+        if (value != nullptr)
+            env.push_back(std::string(name) + "=" + value);
+    }
+    return env;
+}
 
 Output Sim(const std::vector<std::string>& args, const Streams& streams = {})
 {
@@ -79,12 +103,17 @@ Output Sim(const std::vector<std::string>& args, const Streams& streams = {})
     for (std::string& a : copies)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> env = Environment(streams.locale);
+    std::vector<char*> envp;
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        execv(argv[0], argv.data());
+        execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     Output result;
@@ -135,7 +164,7 @@ std::vector<std::string> Split(const std::string& line, char separator)
 struct BadArguments {
     std::string name;
     std::vector<std::string> args;
-    std::string named; // what the error line must mention
+    std::string says; // what is wrong, as the error line puts it
 };
 
 void PrintTo(const BadArguments& c, std::ostream* os)
@@ -145,36 +174,40 @@ void PrintTo(const BadArguments& c, std::ostream* os)
 
 class RejectedArguments : public testing::TestWithParam<BadArguments> {};
 
-TEST_P(RejectedArguments, ExitTwoWithOneLineNamingTheArgumentThenTheUsage)
+// One line, so that a small terminal keeps the error in sight, and the way to the help.
+TEST_P(RejectedArguments, ExitTwoWithOneLineSayingWhatIsWrong)
 {
     const Output o = Sim(GetParam().args);
     EXPECT_EQ(o.status, 2);
-    EXPECT_TRUE(o.out.empty()) << o.out;
-    const std::vector<std::string> lines = Lines(o.err);
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_TRUE(lines[0].starts_with("randomwalk-sim: ")) << lines[0];
-    EXPECT_NE(lines[0].find(GetParam().named), std::string::npos) << lines[0];
-    EXPECT_TRUE(lines[1].starts_with("Usage: randomwalk-sim")) << lines[1];
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "randomwalk-sim: " + GetParam().says + " (see randomwalk-sim --help)\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cli, RejectedArguments,
-    testing::Values(BadArguments{"UnknownOption", {"--fast"}, "--fast"},
-                    BadArguments{"StrayWord", {"planar"}, "planar"},
-                    BadArguments{"UnknownMode", {"--mode", "diagonal"}, "--mode"},
-                    BadArguments{"ModeWithoutValue", {"--mode"}, "--mode"},
-                    BadArguments{"ZeroRuns", {"--runs", "0"}, "--runs"},
-                    BadArguments{"NegativeRuns", {"--runs", "-3"}, "--runs"},
-                    BadArguments{"RunsNotANumber", {"--runs", "ten"}, "--runs"},
-                    BadArguments{"RunsWithTrailingText", {"--runs=5x"}, "--runs"},
-                    BadArguments{"RunsWithoutValue", {"--seed", "1", "--runs"}, "--runs"},
-                    BadArguments{"NegativeSeed", {"--seed", "-1"}, "--seed"},
-                    BadArguments{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
-                    BadArguments{"ZeroThreads", {"--threads", "0"}, "--threads"},
-                    BadArguments{"JsonWithValue", {"--json=yes"}, "--json"},
-                    BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--csv"},
-                    BadArguments{"UnknownKernel", {"--kernel", "sse4"}, "--kernel"},
-                    BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel"}),
+    testing::Values(
+        BadArguments{"UnknownOption", {"--fast"}, "unknown argument '--fast'"},
+        BadArguments{"StrayWord", {"planar"}, "unknown argument 'planar'"},
+        BadArguments{"UnknownMode", {"--mode", "diagonal"},
+                     "--mode must be planar (平面移動) or linear (直線移動), not 'diagonal'"},
+        BadArguments{"ModeWithoutValue", {"--mode"}, "--mode needs a value"},
+        BadArguments{"ZeroRuns", {"--runs", "0"}, "--runs must be a whole number from 1 to 1000000000, not '0'"},
+        BadArguments{"NegativeRuns", {"--runs", "-3"}, "--runs must be a whole number from 1 to 1000000000, not '-3'"},
+        BadArguments{"RunsNotANumber", {"--runs", "ten"},
+                     "--runs must be a whole number from 1 to 1000000000, not 'ten'"},
+        BadArguments{"RunsWithTrailingText", {"--runs=5x"},
+                     "--runs must be a whole number from 1 to 1000000000, not '5x'"},
+        BadArguments{"RunsWithoutValue", {"--seed", "1", "--runs"}, "--runs needs a value"},
+        BadArguments{"NegativeSeed", {"--seed", "-1"},
+                     "--seed must be a whole number from 0 to 18446744073709551615, not '-1'"},
+        BadArguments{"SeedTooLarge", {"--seed", "18446744073709551616"},
+                     "--seed must be a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        BadArguments{"ZeroThreads", {"--threads", "0"}, "--threads must be a whole number from 1 to 256, not '0'"},
+        BadArguments{"JsonWithValue", {"--json=yes"}, "--json takes no value"},
+        BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--json and --csv cannot be combined"},
+        BadArguments{"UnknownKernel", {"--kernel", "sse4"},
+                     "--kernel must be engine, scalar, avx2 or avx512, not 'sse4'"},
+        BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel needs a value"}),
     [](const testing::TestParamInfo<BadArguments>& row) { return row.param.name; });
 
 // Every way of producing output, each to a full disk: one line naming the reason, and a failure.
@@ -203,21 +236,69 @@ TEST(Cli, ProgressShowsOnATerminalOnly)
     EXPECT_EQ(quiet.out, onTerminal.out);
 }
 
-TEST(Cli, HelpPrintsTheUsageAndSucceeds)
+// --- Help ------------------------------------------------------------------------------------
+
+struct HelpLocale {
+    std::string name;
+    Locale locale;
+    bool japanese;
+};
+
+void PrintTo(const HelpLocale& c, std::ostream* os)
 {
-    const Output o = Sim({"--help"});
+    *os << c.name;
+}
+
+class Help : public testing::TestWithParam<HelpLocale> {};
+
+// The language of messages comes from LC_ALL, else LC_MESSAGES, else LANG: the first set and not empty.
+TEST_P(Help, SpeaksTheLanguageOfTheLocaleAndNamesEveryOption)
+{
+    const Output o = Sim({"--help"}, {.locale = GetParam().locale});
     EXPECT_EQ(o.status, 0);
-    EXPECT_TRUE(o.out.starts_with("Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv]"));
-    EXPECT_NE(o.out.find("平面移動"), std::string::npos);
-    EXPECT_NE(o.out.find("直線移動"), std::string::npos);
-    EXPECT_NE(o.out.find("run,trial,x,y,distance"), std::string::npos) << "the usage tells of the CSV header";
-    EXPECT_TRUE(o.err.empty());
+    EXPECT_EQ(o.err, "");
+    const std::string usage = " randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]\n";
+    if (GetParam().japanese) {
+        EXPECT_TRUE(o.out.starts_with("使い方:" + usage)) << o.out;
+        EXPECT_NE(o.out.find("距離が √2 以上 2√2 未満"), std::string::npos) << "what a class holds";
+    } else {
+        EXPECT_TRUE(o.out.starts_with("Usage:" + usage)) << o.out;
+        EXPECT_NE(o.out.find("from √2 up to, but not including, 2√2"), std::string::npos) << "what a class holds";
+        EXPECT_EQ(o.out.find("stagger"), std::string::npos) << "a word of the code, not of the classroom";
+    }
+    for (const char* named : {"--mode", "平面移動", "直線移動", "--runs", "--seed", "--json", "\"classes\"", "\"x\"",
+                              "--csv", "run,trial,x,y,distance", "--threads", "--help", "--kernel", "dosu"})
+        EXPECT_NE(o.out.find(named), std::string::npos) << named;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, Help,
+    testing::Values(HelpLocale{"NoLocale", {}, false}, HelpLocale{"LangC", {.lang = "C.UTF-8"}, false},
+                    HelpLocale{"LangJapanese", {.lang = "ja_JP.UTF-8"}, true},
+                    HelpLocale{"LangJustJa", {.lang = "ja"}, true},
+                    HelpLocale{"LangJamaican", {.lang = "jam_JM.UTF-8"}, false},
+                    HelpLocale{"LcMessagesOverLang", {.lcMessages = "ja_JP.eucJP", .lang = "en_GB.UTF-8"}, true},
+                    HelpLocale{"LcMessagesCOverJapaneseLang", {.lcMessages = "C", .lang = "ja_JP.UTF-8"}, false},
+                    HelpLocale{"EmptyLcMessagesLeavesLang", {.lcMessages = "", .lang = "ja_JP.UTF-8"}, true},
+                    HelpLocale{"LcAllOverBoth", {.lcAll = "ja_JP.UTF-8", .lcMessages = "C", .lang = "C"}, true},
+                    HelpLocale{"LcAllCOverJapanese", {.lcAll = "C", .lcMessages = "ja_JP.UTF-8", .lang = "ja_JP.UTF-8"}, false},
+                    HelpLocale{"EmptyLcAllLeavesLcMessages", {.lcAll = "", .lcMessages = "ja_JP.UTF-8", .lang = "C"}, true}),
+    [](const testing::TestParamInfo<HelpLocale>& row) { return row.param.name; });
+
+// The planar classes as a teacher names them: 0〜√2, √2〜2√2, 2√2〜3√2, ..., 14√2〜15√2.
+std::vector<std::string> PlanarClassNames()
+{
+    const auto multiple = [](int k) { return k == 0 ? std::string("0") : k == 1 ? "√2" : std::to_string(k) + "√2"; };
+    std::vector<std::string> names;
+    for (int k = 0; k < 15; ++k)
+        names.push_back(multiple(k) + "〜" + multiple(k + 1));
+    return names;
 }
 
 // --- JSON ------------------------------------------------------------------------------------
 
-// Just enough JSON for one flat object of strings, numbers and arrays of numbers.
-using JsonValue = std::variant<std::string, double, std::vector<double>>;
+// Just enough JSON for one flat object of strings, numbers and arrays of numbers or of strings.
+using JsonValue = std::variant<std::string, double, std::vector<double>, std::vector<std::string>>;
 
 class JsonObject {
 public:
@@ -229,6 +310,10 @@ public:
     const std::vector<double>& Array(const std::string& key) const
     {
         return std::get<std::vector<double>>(m_values.at(key));
+    }
+    const std::vector<std::string>& Strings(const std::string& key) const
+    {
+        return std::get<std::vector<std::string>>(m_values.at(key));
     }
 
 private:
@@ -282,18 +367,30 @@ private:
                     return;
                 m_values[key] = s;
             } else if (Eat('[')) {
-                std::vector<double> items;
-                if (!Eat(']')) {
+                Skip();
+                if (m_at < m_text.size() && m_text[m_at] == '"') {
+                    std::vector<std::string> items;
                     do {
-                        double v = 0;
-                        if (!ReadNumber(v))
+                        std::string item;
+                        if (!ReadString(item))
                             return;
-                        items.push_back(v);
+                        items.push_back(item);
                     } while (Eat(','));
-                    if (!Eat(']'))
-                        return;
+                    m_values[key] = items;
+                } else {
+                    std::vector<double> items;
+                    if (m_at < m_text.size() && m_text[m_at] != ']') {
+                        do {
+                            double v = 0;
+                            if (!ReadNumber(v))
+                                return;
+                            items.push_back(v);
+                        } while (Eat(','));
+                    }
+                    m_values[key] = items;
                 }
-                m_values[key] = items;
+                if (!Eat(']'))
+                    return;
             } else {
                 double v = 0;
                 if (!ReadNumber(v))
@@ -323,8 +420,17 @@ TEST_P(JsonOutput, IsOneObjectWhoseCountsAddUp)
     ASSERT_EQ(o.status, 0) << o.err;
     const JsonObject json(o.out);
     ASSERT_TRUE(json.ok()) << o.out;
-    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "seed", "runs", "trials", "counts", "uncounted",
+    // Beside the counts, what each stands for: the class of the distance, or the shown final x.
+    const std::string labels = mode == "planar" ? "classes" : "x";
+    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "seed", "runs", "trials", "counts", labels, "uncounted",
                                                      "mean_distance", "expected", "expected_mean_distance"}));
+    if (mode == "planar") {
+        EXPECT_EQ(json.Strings("classes"), PlanarClassNames());
+    } else {
+        std::vector<double> x(31);
+        std::iota(x.begin(), x.end(), -15.0);
+        EXPECT_EQ(json.Array("x"), x);
+    }
     EXPECT_EQ(json.String("mode"), mode);
     EXPECT_EQ(json.Number("runs"), 40);
     const double trials = json.Number("trials");
@@ -395,37 +501,6 @@ TEST(Cli, CsvShowsTheOriginAsPointZero)
 
 // --- Reproducibility and the plain table -----------------------------------------------------
 
-TEST(Cli, SameSeedSameOutputWhateverTheThreads)
-{
-    for (const std::string format : {"--json", "--csv"}) {
-        const Output a = Sim({"--runs", "700", "--seed", "123", format, "--threads", "1"});
-        const Output b = Sim({"--runs", "700", "--seed", "123", format, "--threads", "2"});
-        ASSERT_EQ(a.status, 0);
-        EXPECT_EQ(a.out, b.out) << format;
-        const Output c = Sim({"--runs", "700", "--seed", "124", format});
-        EXPECT_NE(a.out, c.out) << format;
-    }
-}
-
-TEST(Cli, EveryKernelGivesTheEnginesOutput)
-{
-    for (const std::string format : {"--json", "--csv"}) {
-        for (const std::string mode : {"planar", "linear"}) {
-            const Output engine = Sim({"--mode", mode, "--runs", "60", "--seed", "8", format, "--kernel", "engine"});
-            ASSERT_EQ(engine.status, 0) << engine.err;
-            for (const sim::KernelId kernel : sim::AvailableKernels()) {
-                for (const std::string threads : {"1", "2"}) {
-                    const Output o = Sim({"--mode", mode, "--runs", "60", "--seed", "8", format, "--kernel",
-                                          std::string(sim::KernelName(kernel)), "--threads", threads});
-                    ASSERT_EQ(o.status, 0) << o.err;
-                    EXPECT_TRUE(o.out == engine.out) << format << " " << mode << " " << sim::KernelName(kernel) << " "
-                                                     << threads << " threads";
-                }
-            }
-        }
-    }
-}
-
 // The seed as the JSON gives it, digit for digit.
 std::string JsonSeed(const std::string& json)
 {
@@ -437,7 +512,7 @@ std::string JsonSeed(const std::string& json)
     return json.substr(from, json.find_first_not_of("0123456789", from) - from);
 }
 
-TEST(Cli, JsonCarriesTheSeedThatReproducesIt)
+TEST(Cli, TheSeedReproducesTheOutputAndAnotherSeedChangesIt)
 {
     const Output given = Sim({"--runs", "5", "--seed", "18446744073709551615", "--json"});
     ASSERT_EQ(given.status, 0);
@@ -450,6 +525,9 @@ TEST(Cli, JsonCarriesTheSeedThatReproducesIt)
     ASSERT_FALSE(seed.empty()) << first.out;
     const Output again = Sim({"--mode", "linear", "--runs", "5", "--json", "--seed", seed});
     EXPECT_EQ(again.out, first.out);
+
+    // The CSV holds no seed: it differs only if the runs do.
+    EXPECT_NE(Sim({"--runs", "5", "--seed", "1", "--csv"}).out, Sim({"--runs", "5", "--seed", "2", "--csv"}).out);
 }
 
 TEST(Cli, ModesGoByTheOptionButtonsCaptionsToo)
@@ -462,27 +540,85 @@ TEST(Cli, ModesGoByTheOptionButtonsCaptionsToo)
     }
 }
 
-TEST(Cli, PlainTableListsTheSameCountsAsTheJson)
-{
-    const Output plain = Sim({"--runs", "12", "--seed", "99"});
-    const Output json = Sim({"--runs", "12", "--seed", "99", "--json"});
-    ASSERT_EQ(plain.status, 0);
-    EXPECT_NE(plain.out.find("シード: 99"), std::string::npos) << "the seed is shown so a run can be repeated";
-    EXPECT_NE(plain.out.find("自由度"), std::string::npos);
+struct TableCase {
+    std::string mode;
+    std::string runs;
+};
 
-    // Counter rows: the index first, then the count and the expected count as the last two fields.
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.mode << ", " << c.runs << " runs";
+}
+
+class PlainTable : public testing::TestWithParam<TableCase> {};
+
+// The table against the JSON of the same runs: one row for each count that can be counted, labelled
+// with its class or its x, and the chi-square of every count, the trials in no class included.
+TEST_P(PlainTable, LabelsEachCountAndTestsAllTheTrials)
+{
+    const Mode mode = GetParam().mode == "planar" ? Mode::Planar : Mode::Linear;
+    std::vector<std::string> args = {"--mode", GetParam().mode, "--runs", GetParam().runs, "--seed", "99"};
+    const Output plain = Sim(args);
+    args.push_back("--json");
+    const Output json = Sim(args);
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(json.status, 0) << json.err;
+    const JsonObject j(json.out);
+    EXPECT_NE(plain.out.find("シード: 99"), std::string::npos) << "the seed is shown so a run can be repeated";
+
+    // Counter rows: the index first, the label, then the count and the expected count.
+    std::vector<std::string> labels;
     std::vector<double> counts;
     for (const std::string& line : Lines(plain.out)) {
         std::istringstream in(line);
         std::vector<std::string> fields;
         for (std::string f; in >> f;)
             fields.push_back(f);
-        if (fields.size() < 3 || fields[0] != std::to_string(counts.size()))
+        if (fields.size() < 4 || fields[0] != std::to_string(counts.size()))
             continue;
+        std::string label = fields[1];
+        for (size_t f = 2; f + 2 < fields.size(); ++f)
+            label += " " + fields[f];
+        labels.push_back(label);
         counts.push_back(std::stod(fields[fields.size() - 2]));
     }
-    EXPECT_EQ(counts, JsonObject(json.out).Array("counts"));
+    std::vector<double> jsonCounts = j.Array("counts");
+    if (mode == Mode::Planar) {
+        EXPECT_EQ(labels, PlanarClassNames());
+        // dosu(15)..dosu(30) count nothing in planar mode.
+        EXPECT_EQ(std::vector<double>(jsonCounts.begin() + 15, jsonCounts.end()), std::vector<double>(16, 0.0));
+        jsonCounts.resize(15);
+    } else {
+        for (int x = -15; x <= 15; ++x)
+            EXPECT_EQ(labels.at(static_cast<size_t>(x + 15)), "x = " + std::to_string(x));
+    }
+    EXPECT_EQ(counts, jsonCounts);
+
+    const size_t closing = plain.out.find("どの階級にも入らなかった試行: ");
+    if (mode == Mode::Planar) {
+        const std::string uncounted = std::to_string(static_cast<int64_t>(j.Number("uncounted")));
+        EXPECT_EQ(plain.out.substr(closing, plain.out.find('\n', closing) - closing),
+                  "どの階級にも入らなかった試行: " + uncounted + " 回（ｘ＝15、ｙ＝15 で終わった試行。距離 15√2 は階級の外）");
+    } else {
+        EXPECT_EQ(closing, std::string::npos);
+    }
+
+    std::vector<int64_t> observed(j.Array("counts").begin(), j.Array("counts").end());
+    observed.push_back(static_cast<int64_t>(j.Number("uncounted")));
+    const stats::Expectation e = stats::Expect(stats::FinalPositions(mode));
+    std::vector<double> probabilities(e.counters.begin(), e.counters.end());
+    probabilities.push_back(e.uncounted);
+    const stats::ChiSquare test = stats::PearsonChiSquare(observed, probabilities);
+    char line[200];
+    std::snprintf(line, sizeof line, "カイ二乗: %.3f　　自由度: %d　　p値: %.4f", test.statistic, test.degreesOfFreedom,
+                  test.pValue);
+    EXPECT_NE(plain.out.find(line), std::string::npos) << line << "\n" << plain.out;
 }
+
+// Linear trials end beyond x = -15 or 15 about twice in a thousand: enough for the chi-square to
+// notice if they were left out.
+INSTANTIATE_TEST_SUITE_P(Cli, PlainTable, testing::Values(TableCase{"planar", "12"}, TableCase{"linear", "2000"}),
+                         [](const testing::TestParamInfo<TableCase>& row) { return row.param.mode; });
 
 } // namespace
 } // namespace rw

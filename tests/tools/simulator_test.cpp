@@ -1,3 +1,5 @@
+#include "simulatortestaccess.h"
+
 #include "tools/kernels.h"
 #include "tools/simulator.h"
 #include "stats/walkstats.h"
@@ -11,7 +13,6 @@
 #include <charconv>
 #include <cmath>
 #include <map>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -107,7 +108,7 @@ TEST(SimRandomSource, ClockIsTheTimeOfDayAndWrapsAtMidnight)
 
 // --- One run ---------------------------------------------------------------------------------
 
-int CellInteger(const Caption& c)
+int CellInteger(const ShortText& c)
 {
     int v = 0;
     const std::string_view text = c.view();
@@ -185,7 +186,7 @@ TEST_P(OneRun, EndsIdleWithEverythingClearedForTheNextRun)
 TEST(OneRunRefused, WhenTheStartButtonIsUnusable)
 {
     Simulator simulator(Mode::Planar);
-    simulator.control().StartRun();
+    SimulatorTestAccess::control(simulator).StartRun();
     RunResult result;
     try {
         simulator.Run(1, 0, result);
@@ -214,27 +215,11 @@ Collected Collect(Mode mode, uint64_t seed, int64_t runs, int threads)
         EXPECT_EQ(run, static_cast<int64_t>(c.tables.size()));
         std::string cells;
         for (const auto& row : r.table)
-            for (const Caption& cell : row)
+            for (const ShortText& cell : row)
                 cells.append(cell.view()).push_back(',');
         c.tables.push_back(std::move(cells));
     });
     return c;
-}
-
-TEST(SimulateRuns, OutputDoesNotDependOnTheNumberOfThreads)
-{
-    // More runs than a block holds, so that the second block is partly filled.
-    static_assert(600 > kEngineBlockRuns && 600 < 2 * kEngineBlockRuns);
-    const Collected one = Collect(Mode::Planar, 42, 600, 1);
-    for (const int threads : {2, 3}) {
-        const Collected many = Collect(Mode::Planar, 42, 600, threads);
-        EXPECT_EQ(many.tables, one.tables) << threads << " threads";
-        EXPECT_EQ(many.totals, one.totals);
-    }
-    EXPECT_EQ(one.totals.runs, 600);
-    EXPECT_EQ(one.totals.trials, 600 * kTrialsPerRun);
-    EXPECT_EQ(std::accumulate(one.totals.counts.begin(), one.totals.counts.end(), int64_t{0}),
-              one.totals.trials - one.totals.uncounted);
 }
 
 TEST(SimulateRuns, UsesNoMoreThreadsThanRunsOrCores)

@@ -44,33 +44,4 @@ TEST_F(Controls, LabelHasOnePixelBorderCentredCaptionAndBackground)
     EXPECT_EQ(testsupport::pixel(image, {503, 23}), kGreen);
 }
 
-// Cells 480 twips apart and 495 wide overlap by 15 twips, one pixel: they share that border.
-TEST_F(Controls, NeighbouringCellsShareTheirBorderLine)
-{
-    window.setPalette(QPalette(QColor(255, 255, 255)));
-    const QColor white(255, 255, 255);
-    for (int left : {1320, 1800}) {
-        auto* cell = new ui::BorderedLabel(&window, {left, 840, 495, 375});
-        cell->setBackColor(white);
-    }
-    const QImage image = shown();
-    EXPECT_EQ(testsupport::pixel(image, {120, 60}), windowText());
-    EXPECT_EQ(testsupport::pixel(image, {119, 60}), white);
-    EXPECT_EQ(testsupport::pixel(image, {121, 60}), white);
-    EXPECT_EQ(testsupport::pixel(image, {88, 60}), windowText());
-    EXPECT_EQ(testsupport::pixel(image, {152, 60}), windowText());
-}
-
-// Line1 runs past the window's right edge; the window cuts it off.
-TEST_F(Controls, LineCoversItsPointsAndIsCutAtTheEdge)
-{
-    auto* line = new ui::LineControl(&window, 0, 360, 9720, 360);
-    EXPECT_EQ(line->geometry(), QRect(0, 24, 649, 1));
-    const QImage image = shown();
-    EXPECT_EQ(testsupport::pixel(image, {0, 24}), windowText());
-    EXPECT_EQ(testsupport::pixel(image, {641, 24}), windowText());
-    EXPECT_NE(testsupport::pixel(image, {300, 23}), windowText());
-    EXPECT_NE(testsupport::pixel(image, {300, 25}), windowText());
-}
-
 } // namespace

@@ -2,9 +2,12 @@
 
 #include "tests/support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -45,15 +48,26 @@ TEST(FormTimer, StartsOffAndTicksOnceTurnedOnUntilTurnedOff)
 
 TEST(FormTimer, TurningOnARunningTimerDoesNotRestartIt)
 {
-    // Were it restarted, turning it on again every 20 ms would keep a 100 ms timer from ever
-    // ticking.
-    int ticks = 0;
-    ui::FormTimer timer(100, [&] { ++ticks; });
+    // A reference of the same interval, started just after the timer: due timers tick in the order
+    // of their due times, so the timer ticks first unless turning it on again restarted it, however
+    // late a busy machine delivers them. No event is processed before the second turn-on, so the
+    // timer cannot have ticked before it.
+    std::string order;
+    ui::FormTimer timer(100, [&] { order += 't'; });
+    QTimer reference;
+    reference.setTimerType(Qt::PreciseTimer);
+    reference.setSingleShot(true);
+    QObject::connect(&reference, &QTimer::timeout, [&] { order += 'r'; });
     timer.setEnabled(true);
-    QTimer again;
-    QObject::connect(&again, &QTimer::timeout, [&] { timer.setEnabled(true); });
-    again.start(20);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return ticks >= 2; }, 5000));
+    reference.start(100);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 2) {
+        // A restart now would fall due after the reference.
+    }
+    timer.setEnabled(true);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return order.find('r') != std::string::npos; }, 30000));
+    EXPECT_EQ(order.front(), 't') << order;
 }
 
 TEST(FormTimer, HandlerMayTurnItsOwnTimerOff)

@@ -2,14 +2,18 @@
 
 #include "tests/support/testsupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -91,6 +95,67 @@ TEST(FormWindow, InnerAreaPlacedAndFixedWithoutTitleBarButtons)
     form.Show();
     testsupport::settle();
     EXPECT_EQ(form.geometry(), QRect(194, 99, 642, 623));
+}
+
+// A control the window never shows (a hidden button whose usable flag still changes) is no
+// button a screen reader may offer; a control shown later is there again.
+TEST(FormWindow, ScreenReadersFindOnlyTheControlsItShows)
+{
+    RecordingForm form(QStringLiteral("form"));
+    auto* shownButton = new QPushButton(QStringLiteral("実験開始"), &form);
+    auto* hiddenButton = new QPushButton(QStringLiteral("実験開始"), &form);
+    hiddenButton->setVisible(false);
+    auto* label = new QLabel(QStringLiteral("0"), &form);
+    form.Show();
+    testsupport::settle();
+    hiddenButton->setEnabled(true);
+
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&form);
+    ASSERT_NE(window, nullptr);
+    const auto children = [window] {
+        QList<QObject*> objects;
+        for (int i = 0; i < window->childCount(); ++i) {
+            objects.append(window->child(i)->object());
+            EXPECT_EQ(window->indexOfChild(window->child(i)), i);
+            EXPECT_EQ(window->child(i)->parent(), window);
+        }
+        return objects;
+    };
+    EXPECT_EQ(children(), (QList<QObject*>{shownButton, label}));
+    EXPECT_EQ(window->indexOfChild(QAccessible::queryAccessibleInterface(hiddenButton)), -1);
+    EXPECT_EQ(window->child(2), nullptr);
+
+    // Otherwise the window is what Qt makes of any top-level widget.
+    QWidget plain(nullptr, Qt::Window);
+    EXPECT_EQ(window->role(), QAccessible::queryAccessibleInterface(&plain)->role());
+    EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("form"));
+
+    hiddenButton->setVisible(true);
+    EXPECT_EQ(children(), (QList<QObject*>{shownButton, hiddenButton, label}));
+}
+
+TEST(FormWindow, AfterFirstPaintRunsOnceWhenThePaintIsDone)
+{
+    class CountingWindow : public QWidget {
+    public:
+        int paints = 0;
+
+    protected:
+        void paintEvent(QPaintEvent*) override { ++paints; }
+    };
+    CountingWindow window;
+    window.resize(100, 80);
+    std::vector<int> paintsSeen;
+    ui::afterFirstPaint(window, [&] { paintsSeen.push_back(window.paints); });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paintsSeen.empty()) << "ran before the window was shown";
+
+    window.show();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !paintsSeen.empty(); }, 30000));
+    EXPECT_GE(paintsSeen.front(), 1);
+    window.repaint();
+    testsupport::settle();
+    EXPECT_EQ(paintsSeen.size(), 1u);
 }
 
 TEST_F(Activation, FirstShowFiresOnceAtOnce)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -24,6 +25,11 @@ struct EnterCase {
     int firstClicks;      // how often the focused button is pressed
     int secondClicks;
 };
+
+void PrintTo(const EnterCase& row, std::ostream* os)
+{
+    *os << row.name;
+}
 
 const EnterCase kEnterCases[] = {
     {"ReturnPressesTheFocusedButton", Qt::Key_Return, Qt::NoModifier, false, false, 1, 0},
@@ -74,10 +80,15 @@ TEST_P(EnterOnPushButton, PressesAsSpaceDoes)
     QApplication::sendEvent(first, &press);
     QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, QString(), c.autoRepeat);
     QApplication::sendEvent(first, &release);
-    // animateClick() presses after a short visible push; wait for it, or long enough to be sure
-    // that none comes.
+    // A press shows the button pushed down and clicks once it comes up again (animateClick()), or
+    // clicks at once. So when both buttons are up, every press has clicked; whatever the
+    // key events posted is delivered before the marker posted after them.
     const int expected = c.firstClicks + c.secondClicks;
-    testsupport::waitUntil([&] { return expected > 0 && firstClicks + secondClicks >= expected; }, expected > 0 ? 3000 : 400);
+    bool markerDelivered = false;
+    QMetaObject::invokeMethod(window.get(), [&] { markerDelivered = true; }, Qt::QueuedConnection);
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        return markerDelivered && !first->isDown() && !second->isDown() && firstClicks + secondClicks >= expected;
+    }, 30000));
     EXPECT_EQ(firstClicks, c.firstClicks);
     EXPECT_EQ(secondClicks, c.secondClicks);
 }

@@ -112,18 +112,32 @@ TEST_F(Borders, EveryLineOfTheTableIsEquallyWide)
     EXPECT_EQ(image.pixel(tableDevice.left() + 6, down.back().first + t), outside);
 }
 
-TEST_F(Borders, LineControlIsOneLineWidthThick)
+// A line control is one line width thick on its own logical row or column and covers its points
+// from end to end; the window's edge cuts off what runs past it.
+TEST_F(Borders, LineControlIsOneLineWidthThickFromEndToEnd)
 {
-    new ui::LineControl(&window, 0, 360, 9720, 360);
-    new ui::LineControl(&window, 1335, 600, 1335, 3000);
+    new ui::LineControl(&window, 0, 360, 9720, 360);     // row 24, on past the window's right edge
+    new ui::LineControl(&window, 1335, 600, 1335, 3000); // column 89, rows 40 to 200
     const QImage image = shown();
     const int t = lineWidthAt(image.devicePixelRatio());
-    const std::vector<std::pair<int, int>> down = runs(image, 300, false, border());
+
+    const std::vector<std::pair<int, int>> down = runs(image, deviceRect(image, QRect(300, 0, 1, 1)).left(), false, border());
     ASSERT_EQ(down.size(), 1u);
-    EXPECT_EQ(down.front().second, t);
-    const std::vector<std::pair<int, int>> across = runs(image, int(std::lround(100 * image.devicePixelRatio())), true, border());
+    EXPECT_EQ(down.front(), std::pair(deviceRect(image, QRect(0, 24, 1, 1)).top(), t));
+    const std::vector<std::pair<int, int>> along = runs(image, down.front().first, true, border());
+    EXPECT_EQ(along, (std::vector<std::pair<int, int>>{{0, image.width()}})) << "from the left edge to the right";
+
+    const std::vector<std::pair<int, int>> across = runs(image, deviceRect(image, QRect(0, 100, 1, 1)).top(), true, border());
     ASSERT_EQ(across.size(), 1u);
-    EXPECT_EQ(across.front().second, t);
+    EXPECT_EQ(across.front(), std::pair(deviceRect(image, QRect(89, 0, 1, 1)).left(), t));
+    // Down its column: the horizontal line at row 24, then the whole vertical one.
+    const std::vector<std::pair<int, int>> column = runs(image, across.front().first, false, border());
+    ASSERT_EQ(column.size(), 2u);
+    const auto [top, length] = column.back();
+    EXPECT_EQ(top, deviceRect(image, QRect(0, 40, 1, 1)).top());
+    const QRect lastRow = deviceRect(image, QRect(0, 200, 1, 1));
+    EXPECT_GE(top + length - 1, lastRow.top());
+    EXPECT_LE(top + length - 1, lastRow.bottom());
 }
 
 // The wide distance cells kr(41), kr(47) and kr(50) reach 120 twips under their right neighbour.

@@ -45,12 +45,6 @@ protected:
     int16_t i = -123;
 };
 
-TEST_F(WalkField, LeavesTheLoopCounterAt40)
-{
-    ui::drawWalkField(*field, i);
-    EXPECT_EQ(i, 40);
-}
-
 TEST_F(WalkField, AxesCrossTheWholeField)
 {
     ui::drawWalkField(*field, i);
@@ -107,7 +101,6 @@ TEST_F(WalkField, DrawingAgainChangesNothing)
     ui::drawWalkField(*field, i);
     ui::drawWalkField(*field, i);
     EXPECT_EQ(field->image(), once);
-    EXPECT_EQ(i, 40);
 }
 
 } // namespace

@@ -56,8 +56,7 @@ private:
 
     // [row][column], columns 1..51; column 0 unused.
     std::array<std::array<std::string, 52>, 3> m_cells;
-    // Layout values: only the initialize button starts unusable; the first activation does the rest.
-    std::array<bool, kControlCount> m_usable{true, true, true, false, true, true, true, true, true, true};
+    std::array<bool, kControlCount> m_usable = kUsableAtLoad;
     std::array<bool, 2> m_timers{false, false};
 };
 
