@@ -63,9 +63,10 @@ for k in $(seq 1 51); do
 done
 not_early "the finished state was entered" $((t_fin - t0)) 208000
 late+=($((t_fin - t0 - 208000)))
-read -r median latest <<<"$(printf '%s\n' "${late[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)], v[NR] }')"
-echo "on the program's clock the trials and the run's end came $median ms after their times (median);" \
-    "${#cut[@]} trials cut short"
+read -r median latest <<<"$(printf '%s\n' "${late[@]}" | sort -n |
+    awk '{ v[NR] = $1 } $1 < 999999 { m = $1 } END { print v[int((NR + 1) / 2)], m }')"
+echo "on the program's clock the trials and the run's end came $median ms after their times (median)," \
+    "$latest ms at most; ${#cut[@]} trials cut short"
 [ "$median" -lt 100 ] || fail "the trials came $median ms after their times (median): the timers are slower than their intervals"
 
 ui dump >"$WORK/finished.txt"

@@ -16,8 +16,8 @@ SCREEN_H=768
 # window_id TITLE: the X window of the program's visible window of that title (as the manager's
 # lists give it, 0x...), waited for.
 window_id() {
-    local i w
-    for i in $(seq 1 600); do
+    local w
+    for _ in $(seq 1 600); do
         for w in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
             [ "$(xdotool getwindowname "$w")" = "$1" ] && { printf '0x%x\n' "$w"; return 0; }
         done
@@ -30,8 +30,7 @@ active() { xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //'; }
 
 # await_active ID WHAT: waits until the window manager has made that window the active one.
 await_active() {
-    local i
-    for i in $(seq 1 600); do
+    for _ in $(seq 1 600); do
         [ "$(active)" = "$1" ] && return 0
         sleep 0.05
     done
