@@ -47,11 +47,12 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
 
     const QRect mainWindow = ui::toPixels(Form1::kInnerArea);
     std::optional<StartupMessageGuard> startupGuard(std::in_place);
+    std::string scaleAdvice; // said once the arguments are known to be good
     if (commandLine.scale == "fit") {
         if (const QByteArray factor = ui::fitScaleFactor(argc, argv, mainWindow); !factor.isEmpty())
             qputenv("QT_SCALE_FACTOR", factor);
     } else if (!commandLine.scale.empty()) {
-        ui::reportScaleThatFits(argc, argv, mainWindow, commandLine.scale);
+        scaleAdvice = ui::scaleAdviceOnScreen(argc, argv, mainWindow, commandLine.scale);
         qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(commandLine.scale));
     }
     // Each stagger changes a few small areas of the window. Through X shared memory every such
@@ -68,6 +69,8 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
         std::fprintf(stderr, "randomwalk: %s (see randomwalk --help)\n", problem.c_str());
         return 2;
     }
+    if (!scaleAdvice.empty())
+        std::fprintf(stderr, "%s\n", scaleAdvice.c_str());
     QApplication::setApplicationName(QStringLiteral("randomwalk"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
     ui::installFontSubstitutions(); // before the first widget

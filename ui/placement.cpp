@@ -113,17 +113,15 @@ std::optional<ScreenRoom> askScreen(int& argc, char** argv, const QRect& mainWin
 
 } // namespace
 
-void reportScaleThatFits(int& argc, char** argv, const QRect& mainWindow, const std::string& requested)
+std::string scaleAdviceOnScreen(int& argc, char** argv, const QRect& mainWindow, const std::string& requested)
 {
     bool isNumber = false;
     const double factor = QByteArray::fromStdString(requested).toDouble(&isNumber);
     Q_ASSERT(isNumber);
     const std::optional<ScreenRoom> room = askScreen(argc, argv, mainWindow);
     if (!isNumber || !room)
-        return;
-    if (const std::string advice = scaleAdvice(mainWindow.size(), room->available, room->platformRatio, factor);
-        !advice.empty())
-        std::fprintf(stderr, "%s\n", advice.c_str());
+        return {};
+    return scaleAdvice(mainWindow.size(), room->available, room->platformRatio, factor);
 }
 
 QByteArray fitScaleFactor(int& argc, char** argv, const QRect& mainWindow)

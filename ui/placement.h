@@ -31,10 +31,11 @@ double fitScale(const QSize& size, const QSize& available, const QMargins& frame
 // line, without a newline, that says so and what fits, the factor `--scale fit` chooses.
 std::string scaleAdvice(const QSize& size, const QSize& available, double platformRatio, double requested);
 
-// For `--scale FACTOR`: asks the screen as fitScaleFactor does and writes scaleAdvice's line, if
-// any, on stderr; the factor itself stays as asked. Call it before the program's application
-// object exists and before QT_SCALE_FACTOR is set. Precondition: `requested` is a number.
-void reportScaleThatFits(int& argc, char** argv, const QRect& mainWindow, const std::string& requested);
+// For `--scale FACTOR`: asks the screen as fitScaleFactor does and returns scaleAdvice's line,
+// empty when the factor fits; the factor itself stays as asked. Call it before the program's
+// application object exists and before QT_SCALE_FACTOR is set. Precondition: `requested` is a
+// number.
+std::string scaleAdviceOnScreen(int& argc, char** argv, const QRect& mainWindow, const std::string& requested);
 
 // For `--scale fit`: the QT_SCALE_FACTOR at which the main window (`mainWindow`, its place and
 // size in logical pixels at a scale of 1) with a title bar fits the available area of its
