@@ -13,7 +13,6 @@
 #include <QRadioButton>
 
 #include <chrono>
-#include <iterator>
 
 namespace app {
 namespace {
@@ -28,10 +27,6 @@ long long clockMs()
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-constexpr const char* kControlNames[] = {"Command1", "Command2", "Command3", "Command4", "Command5",
-                                         "Command6", "Command7", "Command8", "Option1",  "Option2"};
-static_assert(std::size(kControlNames) == rw::kControlCount);
 
 void switchTimer(ui::FormTimer& timer, int number, bool on)
 {
@@ -129,7 +124,7 @@ void Form1Adapter::SetUsable(rw::Control control, bool usable)
     case rw::Control::Option2: widget = m_controls.Option2; break;
     }
     if (widget->isEnabled() != usable)
-        qCInfo(lcRun, "%lld ms: %s %s", clockMs(), kControlNames[int(control)], usable ? "usable" : "unusable");
+        qCInfo(lcRun, "%lld ms: %s %s", clockMs(), qUtf8Printable(widget->objectName()), usable ? "usable" : "unusable");
     widget->setEnabled(usable);
 }
 

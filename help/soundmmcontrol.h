@@ -37,8 +37,8 @@ public:
     void setCommand(const QString& command) override;
     void setFileName(const QString& fileName) override;
 
-    // Loads the module (once) and has it decode these cue files, so that their first Sound is as
-    // quick as a later one. Changes nothing that the commands see: no file is left open.
+    // Loads the module (once) and has it decode these cue files, so that their first Sound does
+    // not wait for either. Changes nothing that the commands see: no file is left open.
     void prepare(const QStringList& fileNames);
 
     static QStringList moduleSearchPath();
