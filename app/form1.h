@@ -6,17 +6,17 @@
 #include "app/resultexport.h"
 #include "engine/runcontrol.h"
 #include "engine/walkengine.h"
+#include "forms/form.h"
+#include "forms/mmcontrol.h"
 #include "graphs/form2.h"
 #include "graphs/form3.h"
 #include "help/form4.h"
-#include "ui/defaultinstance.h"
-#include "ui/formtimer.h"
-#include "ui/formwindow.h"
 
 #include <functional>
+#include <memory>
 
 namespace rw { class RandomSource; }
-namespace help { class MMControl; class ExitQuestion; }
+namespace help { class ExitQuestion; }
 
 namespace app {
 
@@ -25,20 +25,18 @@ namespace app {
 // and run control for the life of the program; they show their results and decisions on its
 // controls through its adapter. Its handlers only call into them, the sound cue and the other
 // windows.
-class Form1 final : public ui::FormWindow {
-    Q_OBJECT
-
+class Form1 final : public forms::Form {
 public:
-    static constexpr ui::TwipsRect kInnerArea = layout::kInnerArea;
+    static constexpr forms::TwipsRect kInnerArea = layout::kInnerArea;
 
     // The sound cues of the initialize and help buttons, and of the exit button.
     static constexpr const char* kCue = "pinpon.wav";
     static constexpr const char* kExitCue = "endpinpon.wav";
 
-    // end: what a Yes to the exit question does; by default both timers stop and the event
-    // loop ends with status 0.
-    Form1(rw::RandomSource& random, help::MMControl& mmControl, help::ExitQuestion& exitQuestion,
-          std::function<void()> end = {});
+    // end: what a Yes to the exit question does; by default both timers stop and the runtime ends
+    // the program.
+    Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl& mmControl,
+          help::ExitQuestion& exitQuestion, std::function<void()> end = {});
     ~Form1() override;
 
     // The load event: raised once by the start-up, before the first Show.
@@ -69,15 +67,15 @@ private:
     Form1Controls m_controls;
     // The context menu that copies and saves the result table.
     ResultMenu m_results;
-    ui::FormTimer Timer1;
-    ui::FormTimer Timer2;
-    help::MMControl& MMControl1;
+    std::unique_ptr<forms::Timer> Timer1;
+    std::unique_ptr<forms::Timer> Timer2;
+    forms::MMControl& MMControl1;
     help::ExitQuestion& m_exitQuestion;
     std::function<void()> m_end;
 
-    ui::DefaultInstance<graphs::Form2> m_form2;
-    ui::DefaultInstance<graphs::Form3> m_form3;
-    ui::DefaultInstance<help::Form4> m_form4;
+    forms::DefaultInstance<graphs::Form2> m_form2;
+    forms::DefaultInstance<graphs::Form3> m_form3;
+    forms::DefaultInstance<help::Form4> m_form4;
 
     Form1Adapter m_adapter;
     rw::WalkEngine m_engine;

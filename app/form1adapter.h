@@ -2,12 +2,11 @@
 
 #include "engine/runpanel.h"
 #include "engine/walkdisplay.h"
-#include "ui/defaultinstance.h"
+#include "forms/form.h"
 
 #include <functional>
 
 namespace graphs { class Form2; class Form3; }
-namespace ui { class FormTimer; }
 
 namespace app {
 
@@ -20,8 +19,8 @@ class Form1Controls;
 class Form1Adapter final : public rw::WalkDisplay, public rw::RunPanel {
 public:
     // distancesChanged: runs after each change of a distance cell.
-    Form1Adapter(const Form1Controls& controls, ui::FormTimer& timer1, ui::FormTimer& timer2,
-                 ui::DefaultInstance<graphs::Form2>& form2, ui::DefaultInstance<graphs::Form3>& form3,
+    Form1Adapter(forms::Runtime& runtime, const Form1Controls& controls, forms::Timer& timer1, forms::Timer& timer2,
+                 forms::DefaultInstance<graphs::Form2>& form2, forms::DefaultInstance<graphs::Form3>& form3,
                  std::function<void()> distancesChanged);
 
     // WalkDisplay
@@ -41,11 +40,14 @@ public:
     void ShowGraphWindow(rw::Mode mode) override;
 
 private:
+    void switchTimer(forms::Timer& timer, int number, bool on);
+
+    forms::Runtime& m_runtime;
     const Form1Controls& m_controls;
-    ui::FormTimer& m_timer1;
-    ui::FormTimer& m_timer2;
-    ui::DefaultInstance<graphs::Form2>& m_form2;
-    ui::DefaultInstance<graphs::Form3>& m_form3;
+    forms::Timer& m_timer1;
+    forms::Timer& m_timer2;
+    forms::DefaultInstance<graphs::Form2>& m_form2;
+    forms::DefaultInstance<graphs::Form3>& m_form3;
     std::function<void()> m_distancesChanged;
 };
 

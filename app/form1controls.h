@@ -1,22 +1,14 @@
 #pragma once
 
 #include "engine/walkstate.h"
+#include "forms/window.h"
 
 #include <array>
 
-class QPushButton;
-class QRadioButton;
-class QWidget;
-
-namespace ui { class BorderedLabel; class LineControl; class PictureArea; }
-
 namespace app {
 
-class SpritePicture;
-
 // The main window's controls by their layout names, created on the window from the layout tables
-// (app/form1layout.h). The widgets are children of the window, which owns them; this only points
-// at them. The hidden Command1 and Command2 are never shown.
+// (app/form1layout.h). The window owns the controls; this only points at them. The hidden Command1 and Command2 are never shown.
 class Form1Controls {
 public:
     static constexpr int kTrials = rw::kTrialsPerRun; // columns of the result table
@@ -24,54 +16,54 @@ public:
 
     // Creates every control of the layout on the window, in stacking order, and sets the tab
     // order.
-    explicit Form1Controls(QWidget& window);
+    explicit Form1Controls(forms::Window& window);
 
     Form1Controls(const Form1Controls&) = delete;
     Form1Controls& operator=(const Form1Controls&) = delete;
 
-    QPushButton* Command1 = nullptr;
-    QPushButton* Command2 = nullptr;
-    QPushButton* Command3 = nullptr;
-    QPushButton* Command4 = nullptr;
-    QPushButton* Command5 = nullptr;
-    QPushButton* Command6 = nullptr;
-    QPushButton* Command7 = nullptr;
-    QPushButton* Command8 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    ui::PictureArea* Picture1 = nullptr;
-    SpritePicture* Picture2 = nullptr;
-    ui::LineControl* Line1 = nullptr;
-    ui::BorderedLabel* Label1 = nullptr;
-    ui::BorderedLabel* Label2 = nullptr;
-    ui::BorderedLabel* Label3 = nullptr;
-    ui::BorderedLabel* Label4 = nullptr;
-    ui::BorderedLabel* Label5 = nullptr;
-    ui::BorderedLabel* Label6 = nullptr;
-    ui::BorderedLabel* Label70 = nullptr;
-    ui::BorderedLabel* Label71 = nullptr;
-    ui::BorderedLabel* Label72 = nullptr;
-    ui::BorderedLabel* Label73 = nullptr;
-    ui::BorderedLabel* Label74 = nullptr;
-    ui::BorderedLabel* Label75 = nullptr;
-    ui::BorderedLabel* Label76 = nullptr;
+    forms::CommandButton* Command1 = nullptr;
+    forms::CommandButton* Command2 = nullptr;
+    forms::CommandButton* Command3 = nullptr;
+    forms::CommandButton* Command4 = nullptr;
+    forms::CommandButton* Command5 = nullptr;
+    forms::CommandButton* Command6 = nullptr;
+    forms::CommandButton* Command7 = nullptr;
+    forms::CommandButton* Command8 = nullptr;
+    forms::OptionButton* Option1 = nullptr;
+    forms::OptionButton* Option2 = nullptr;
+    forms::Picture* Picture1 = nullptr;
+    forms::Sprite* Picture2 = nullptr;
+    forms::Line* Line1 = nullptr;
+    forms::Label* Label1 = nullptr;
+    forms::Label* Label2 = nullptr;
+    forms::Label* Label3 = nullptr;
+    forms::Label* Label4 = nullptr;
+    forms::Label* Label5 = nullptr;
+    forms::Label* Label6 = nullptr;
+    forms::Label* Label70 = nullptr;
+    forms::Label* Label71 = nullptr;
+    forms::Label* Label72 = nullptr;
+    forms::Label* Label73 = nullptr;
+    forms::Label* Label74 = nullptr;
+    forms::Label* Label75 = nullptr;
+    forms::Label* Label76 = nullptr;
 
     // Any label of the window by its number, 1 to 76; the result table's headings and trial
     // numbers (Label7 to Label69) are reached only this way.
-    ui::BorderedLabel* Label(int number) const;
+    forms::Label* Label(int number) const;
     // The result table's cells; n is 1 to 51.
-    ui::BorderedLabel* xz(int n) const;
-    ui::BorderedLabel* yz(int n) const;
-    ui::BorderedLabel* kr(int n) const;
+    forms::Label* xz(int n) const;
+    forms::Label* yz(int n) const;
+    forms::Label* kr(int n) const;
 
 private:
-    using Cells = std::array<ui::BorderedLabel*, kTrials + 1>; // [0] unused
+    using Cells = std::array<forms::Label*, kTrials + 1>; // [0] unused
 
-    void buildFixedControls(QWidget& window);
-    void buildResultTable(QWidget& window);
-    void setTabOrder();
+    void buildFixedControls(forms::Window& window);
+    void buildResultTable(forms::Window& window);
+    void setTabOrder(forms::Window& window);
 
-    std::array<ui::BorderedLabel*, kLabels + 1> m_labels{}; // [0] unused
+    std::array<forms::Label*, kLabels + 1> m_labels{}; // [0] unused
     Cells m_xz{};
     Cells m_yz{};
     Cells m_kr{};

@@ -12,8 +12,8 @@ constexpr unsigned startOf(rw::Control control, unsigned others = kNone)
     return (rw::UsableAtLoad(control) ? kNone : kDisabled) | others;
 }
 
-constexpr QRgb kWhite = qRgb(255, 255, 255);
-constexpr QRgb kBlack = qRgb(0, 0, 0);
+constexpr forms::Colour kWhite = forms::Colour::rgb(255, 255, 255);
+constexpr forms::Colour kBlack = forms::Colour::rgb(0, 0, 0);
 
 // Creation order is stacking order. Line1 comes first so that the top row's buttons and banner
 // cover it where they overlap its pixel row; it shows only in the gaps between them.
@@ -22,7 +22,7 @@ const ControlRow kFixedControls[] = {
     {"Command3", &Form1Controls::Command3, {0, 0, 855, 375}, "終了", kDefaultFont, false, kDefaultColour, kDefaultColour,
      startOf(rw::Control::Command3)},
     {"Label70", &Form1Controls::Label70, {2040, 0, 5535, 375}, "酔っぱらいの足どり(ランダムウォーク)", 15.75, true,
-     qRgb(0, 255, 0), kDefaultColour, kNone},
+     forms::Colour::rgb(0, 255, 0), kDefaultColour, kNone},
     {"Command8", &Form1Controls::Command8, {7920, 0, 855, 375}, "HELP", kDefaultFont, false, kDefaultColour, kDefaultColour,
      startOf(rw::Control::Command8)},
     {"Command4", &Form1Controls::Command4, {8760, 0, 855, 375}, "初期化", kDefaultFont, false, kDefaultColour, kDefaultColour,
@@ -44,7 +44,7 @@ const ControlRow kFixedControls[] = {
     {"Label4", &Form1Controls::Label4, {6000, 8760, 855, 375}, "", 14.25, true, kWhite, kDefaultColour, kNone},
 
     {"Label76", &Form1Controls::Label76, {7080, 6120, 2295, 495}, "　クリック後、開始までに、少し時間がかかります．．．", 9.75, false,
-     qRgb(255, 255, 0), kBlack, kNone},
+     forms::Colour::rgb(255, 255, 0), kBlack, kNone},
     {"Command6", &Form1Controls::Command6, {7440, 6600, 1575, 615}, "実験開始", 12.0, false, kDefaultColour, kDefaultColour,
      startOf(rw::Control::Command6)},
     {"Command7", &Form1Controls::Command7, {7440, 7320, 1575, 615}, "実験停止", 12.0, false, kDefaultColour, kDefaultColour,

@@ -4,9 +4,7 @@
 // the result table's 51 columns. Places and sizes are in twips from the window's inner area.
 
 #include "app/form1controls.h"
-#include "ui/twips.h"
-
-#include <QRgb>
+#include "forms/types.h"
 
 #include <span>
 #include <variant>
@@ -14,11 +12,11 @@
 namespace app::layout {
 
 // The member of Form1Controls a row's control goes into; its type is the control's kind.
-using Slot = std::variant<QPushButton* Form1Controls::*, QRadioButton* Form1Controls::*,
-                          ui::BorderedLabel* Form1Controls::*, ui::PictureArea* Form1Controls::*,
-                          SpritePicture* Form1Controls::*, ui::LineControl* Form1Controls::*>;
+using Slot = std::variant<forms::CommandButton* Form1Controls::*, forms::OptionButton* Form1Controls::*,
+                          forms::Label* Form1Controls::*, forms::Picture* Form1Controls::*,
+                          forms::Sprite* Form1Controls::*, forms::Line* Form1Controls::*>;
 
-inline constexpr QRgb kDefaultColour = 0; // the platform's colour for that kind of control
+inline constexpr forms::Colour kDefaultColour{}; // the platform's colour for that kind of control
 inline constexpr double kDefaultFont = 0.0;
 
 enum StartFlag : unsigned { kNone = 0, kDisabled = 1, kHidden = 2, kSelected = 4 };
@@ -28,17 +26,17 @@ struct ControlRow {
     Slot slot;
     // Twips from the window's inner area; for the sprite, from the walk field's inner area. A line
     // runs from (left, top) to (left + width, top + height).
-    ui::TwipsRect box;
+    forms::TwipsRect box;
     const char* caption; // UTF-8
     double pointSize;
     bool bold;
-    QRgb back;
-    QRgb fore;
+    forms::Colour back;
+    forms::Colour fore;
     unsigned start; // StartFlag bits
 };
 
 // The window's inner area on the screen; the start-up places the other windows around it.
-inline constexpr ui::TwipsRect kInnerArea{2910, 1485, 9630, 9345};
+inline constexpr forms::TwipsRect kInnerArea{2910, 1485, 9630, 9345};
 
 // Every control but the result table, in creation order, which is stacking order.
 std::span<const ControlRow> fixedControls();

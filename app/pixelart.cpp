@@ -1,10 +1,8 @@
 #include "app/pixelart.h"
 
-#include <QPixmap>
-
 #include <array>
+#include <cstdint>
 #include <cassert>
-#include <cstring>
 #include <span>
 #include <string_view>
 
@@ -13,21 +11,21 @@ namespace {
 
 struct PaletteEntry {
     char key;
-    QRgb colour;
+    std::uint32_t colour;
 };
 
 // Keys of the grids below. The background is pure black so that the sprite merges with the walk
 // field around it.
 constexpr std::array kPalette{
-    PaletteEntry{'.', qRgb(0, 0, 0)},       // background
-    PaletteEntry{'R', qRgb(230, 0, 0)},     // hat, buttons, shoes, walking stick
-    PaletteEntry{'r', qRgb(150, 0, 0)},     // hat band, mouth
-    PaletteEntry{'S', qRgb(255, 200, 150)}, // face and hands
-    PaletteEntry{'P', qRgb(255, 90, 90)},   // the red nose
-    PaletteEntry{'W', qRgb(255, 255, 255)}, // shirt collar
-    PaletteEntry{'B', qRgb(40, 90, 240)},   // coat
-    PaletteEntry{'b', qRgb(20, 60, 190)},   // sleeves, a shade darker so the arms stand apart
-    PaletteEntry{'N', qRgb(20, 30, 150)},   // trousers
+    PaletteEntry{'.', 0xFF000000u}, // background
+    PaletteEntry{'R', 0xFFE60000u}, // hat, buttons, shoes, walking stick
+    PaletteEntry{'r', 0xFF960000u}, // hat band, mouth
+    PaletteEntry{'S', 0xFFFFC896u}, // face and hands
+    PaletteEntry{'P', 0xFFFF5A5Au}, // the red nose
+    PaletteEntry{'W', 0xFFFFFFFFu}, // shirt collar
+    PaletteEntry{'B', 0xFF285AF0u}, // coat
+    PaletteEntry{'b', 0xFF143CBEu}, // sleeves, a shade darker so the arms stand apart
+    PaletteEntry{'N', 0xFF141E96u}, // trousers
 };
 
 // 41 x 43. Rows 0 and 41 are left black; row 42 never shows in the sprite's box.
@@ -113,63 +111,51 @@ constexpr std::array<std::string_view, 32> kIcon{
     "................................",
 };
 
-QRgb colourOf(char key)
+std::uint32_t colourOf(char key)
 {
     for (const PaletteEntry& entry : kPalette) {
         if (entry.key == key)
             return entry.colour;
     }
     assert(false && "pixel key without a palette entry");
-    return qRgb(0, 0, 0);
+    return 0xFF000000u;
 }
 
-QImage imageFromGrid(std::span<const std::string_view> rows)
+forms::Bitmap bitmapFromGrid(std::span<const std::string_view> rows)
 {
-    const int width = int(rows.front().size());
-    QImage image(width, int(rows.size()), QImage::Format_RGB888);
-    for (int y = 0; y < image.height(); ++y) {
-        assert(int(rows[y].size()) == width);
-        for (int x = 0; x < width; ++x)
-            image.setPixel(x, y, colourOf(rows[y][x]));
+    forms::Bitmap bitmap{int(rows.front().size()), int(rows.size()), {}};
+    bitmap.pixels.reserve(std::size_t(bitmap.width) * std::size_t(bitmap.height));
+    for (std::string_view row : rows) {
+        assert(int(row.size()) == bitmap.width);
+        for (char key : row)
+            bitmap.pixels.push_back(colourOf(key));
     }
-    return image;
+    return bitmap;
 }
 
 } // namespace
 
-QImage walkerSprite()
+forms::Bitmap walkerSprite()
 {
-    return imageFromGrid(kWalker);
+    return bitmapFromGrid(kWalker);
 }
 
-QImage iconImage()
+forms::Bitmap iconBitmap()
 {
-    return imageFromGrid(kIcon);
+    return bitmapFromGrid(kIcon);
 }
 
-QImage iconImage(int factor)
+forms::Bitmap iconBitmap(int factor)
 {
     assert(factor >= 1);
-    const QImage base = iconImage();
-    // Copied pixel by pixel: QImage::scaled would start Qt's thread pool at start-up for a few
-    // thousand pixels.
-    QImage scaled(base.size() * factor, base.format());
-    const int bytes = base.depth() / 8;
-    for (int y = 0; y < scaled.height(); ++y) {
-        const uchar* from = base.constScanLine(y / factor);
-        uchar* to = scaled.scanLine(y);
-        for (int x = 0; x < scaled.width(); ++x)
-            std::memcpy(to + x * bytes, from + x / factor * bytes, size_t(bytes));
+    const forms::Bitmap base = iconBitmap();
+    forms::Bitmap scaled{base.width * factor, base.height * factor, {}};
+    scaled.pixels.reserve(std::size_t(scaled.width) * std::size_t(scaled.height));
+    for (int y = 0; y < scaled.height; ++y) {
+        for (int x = 0; x < scaled.width; ++x)
+            scaled.pixels.push_back(base.pixel(x / factor, y / factor));
     }
     return scaled;
-}
-
-QIcon windowIcon()
-{
-    QIcon icon;
-    for (int factor : {1, 2, 4})
-        icon.addPixmap(QPixmap::fromImage(iconImage(factor)));
-    return icon;
 }
 
 } // namespace app

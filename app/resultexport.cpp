@@ -2,47 +2,61 @@
 
 #include "app/form1controls.h"
 #include "app/form1layout.h"
-#include "ui/contextmenu.h"
-#include "ui/controls.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QDateTime>
-#include <QGuiApplication>
-#include <QRadioButton>
-#include <QStringList>
+#include <array>
+#include <string_view>
 
 namespace app {
 
 namespace {
 
 // The headings of the value columns; the average's line puts its value under the distance.
-const QStringList kHeadings{QStringLiteral("回数"), QStringLiteral("ｘ座標"), QStringLiteral("ｙ座標"),
-                            QStringLiteral("距離")};
-const QString kAverage = QStringLiteral("平均");
+constexpr std::array<std::string_view, 4> kHeadings{"回数", "ｘ座標", "ｙ座標", "距離"};
+constexpr std::string_view kAverage = "平均";
+
+using Row = std::vector<std::string>;
 
 // The table as rows of values, in the order both formats write them.
-QList<QStringList> rowsOf(const ShownResults& results)
+std::vector<Row> rowsOf(const ShownResults& results)
 {
-    QList<QStringList> rows;
-    rows.append({results.mode});
-    rows.append(kHeadings);
+    std::vector<Row> rows;
+    rows.push_back({results.mode});
+    rows.push_back(Row(kHeadings.begin(), kHeadings.end()));
     for (const ShownResults::Trial& trial : results.trials)
-        rows.append({trial.number, trial.x, trial.y, trial.distance});
-    if (!results.average.isEmpty())
-        rows.append({kAverage, QString(), QString(), results.average});
+        rows.push_back({trial.number, trial.x, trial.y, trial.distance});
+    if (!results.average.empty())
+        rows.push_back({std::string(kAverage), {}, {}, results.average});
     return rows;
 }
 
 // RFC 4180: a value with a comma, a quote or a line break goes in quotes, its quotes doubled.
-QString csvField(const QString& value)
+std::string csvField(const std::string& value)
 {
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) && !value.contains(QLatin1Char('\n')) &&
-        !value.contains(QLatin1Char('\r')))
+    if (value.find_first_of(",\"\n\r") == std::string::npos)
         return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    std::string quoted = "\"";
+    for (char c : value) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
+}
+
+std::string joined(const Row& row, std::string_view separator, std::string (*field)(const std::string&))
+{
+    std::string line;
+    for (std::size_t k = 0; k < row.size(); ++k) {
+        if (k > 0)
+            line += separator;
+        line += field(row[k]);
+    }
+    return line;
+}
+
+std::string asItIs(const std::string& value)
+{
+    return value;
 }
 
 } // namespace
@@ -50,49 +64,46 @@ QString csvField(const QString& value)
 ShownResults readShownResults(const Form1Controls& c)
 {
     ShownResults results;
-    results.mode = c.Option1->isChecked() ? c.Option1->text() : c.Option2->text();
+    results.mode = c.Option1->Value() ? c.Option1->Caption() : c.Option2->Caption();
     for (int n = 1; n <= Form1Controls::kTrials; ++n) {
-        if (c.kr(n)->text().isEmpty())
+        if (c.kr(n)->Caption().empty())
             continue;
-        results.trials.append({c.Label(layout::headerLabel(n))->text(), c.xz(n)->text(), c.yz(n)->text(), c.kr(n)->text()});
+        results.trials.push_back(
+            {c.Label(layout::headerLabel(n))->Caption(), c.xz(n)->Caption(), c.yz(n)->Caption(), c.kr(n)->Caption()});
     }
-    results.average = c.Label74->text();
+    results.average = c.Label74->Caption();
     return results;
 }
 
-QString resultsText(const ShownResults& results)
+std::string resultsText(const ShownResults& results)
 {
-    QString text;
-    for (const QStringList& row : rowsOf(results))
-        text += row.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    std::string text;
+    for (const Row& row : rowsOf(results))
+        text += joined(row, "\t", asItIs) + '\n';
     return text;
 }
 
-QByteArray resultsCsv(const ShownResults& results)
+std::string resultsCsv(const ShownResults& results)
 {
-    QString text;
-    for (const QStringList& row : rowsOf(results)) {
-        QStringList fields;
-        for (const QString& value : row)
-            fields.append(csvField(value));
-        text += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
-    }
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    std::string text = "\xEF\xBB\xBF";
+    for (const Row& row : rowsOf(results))
+        text += joined(row, ",", csvField) + "\r\n";
+    return text;
 }
 
-ResultMenu::ResultMenu(QWidget& window, const Form1Controls& controls)
-    : m_window(window), m_controls(controls), m_menu(new ui::ContextMenu(window))
+ResultMenu::ResultMenu(forms::Runtime& runtime, forms::Window& window, const Form1Controls& controls)
+    : m_runtime(runtime), m_window(window), m_controls(controls),
+      m_copy(window.addMenuEntry("結果をコピー", forms::Shortcut::Copy, [this] { copyResults(); })),
+      m_save(window.addMenuEntry("結果を保存...", forms::Shortcut::Save, [this] { saveResults(); }))
 {
-    m_copy = m_menu->addEntry(QStringLiteral("結果をコピー"), QKeySequence::Copy, [this] { copyResults(); });
-    m_save = m_menu->addEntry(QStringLiteral("結果を保存..."), QKeySequence::Save, [this] { saveResults(); });
-    m_menu->setAboutToShow([this] { refresh(); });
+    window.onMenuAboutToShow([this] { refresh(); });
     refresh();
 }
 
 bool ResultMenu::hasResults() const
 {
     for (int n = 1; n <= Form1Controls::kTrials; ++n) {
-        if (!m_controls.kr(n)->text().isEmpty())
+        if (!m_controls.kr(n)->Caption().empty())
             return true;
     }
     return false;
@@ -101,27 +112,24 @@ bool ResultMenu::hasResults() const
 void ResultMenu::refresh()
 {
     const bool usable = hasResults();
-    m_copy->setEnabled(usable);
-    m_save->setEnabled(usable);
+    m_copy.setEnabled(usable);
+    m_save.setEnabled(usable);
 }
 
 void ResultMenu::copyResults() const
 {
     if (!hasResults())
         return;
-    QGuiApplication::clipboard()->setText(resultsText(readShownResults(m_controls)));
+    m_runtime.copyText(resultsText(readShownResults(m_controls)));
 }
 
 void ResultMenu::saveResults() const
 {
     if (!hasResults())
         return;
-    // Read when the path is chosen: a run goes on behind the dialog, and the file holds every
+    // Read when the place is chosen: a run goes on behind the dialog, and the file holds every
     // trial recorded until then.
-    ui::saveWithDialog(&m_window, m_saveDialogs, QStringLiteral("結果を保存"),
-                       ui::stampedFileName(QStringLiteral("ランダムウォーク"), QStringLiteral("csv"),
-                                           QDateTime::currentDateTime()),
-                       QStringLiteral("CSV ファイル (*.csv)"),
+    m_runtime.saveFile(m_window, "結果を保存", "ランダムウォーク", "csv", "CSV ファイル (*.csv)",
                        [this] { return resultsCsv(readShownResults(m_controls)); });
 }
 

@@ -3,14 +3,15 @@
 #include "app/commandline.h"
 #include "app/displaycheck.h"
 #include "app/form1.h"
-#include "app/pixelart.h"
+#include "app/windowicon.h"
 #include "engine/generator.h"
 #include "help/exitquestion.h"
-#include "help/soundmmcontrol.h"
-#include "help/translation.h"
 #include "ui/fonts.h"
 #include "ui/keyboard.h"
 #include "ui/placement.h"
+#include "ui/qtforms.h"
+#include "ui/soundmmcontrol.h"
+#include "ui/translation.h"
 
 #include <QApplication>
 
@@ -74,19 +75,20 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
     QApplication::setApplicationName(QStringLiteral("randomwalk"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
     ui::installFontSubstitutions(); // before the first widget
-    help::installJapaneseQtTranslation(application);
+    ui::installJapaneseQtTranslation(application);
     QApplication::setWindowIcon(windowIcon());
     ui::EnterPressesButtons enterPressesButtons(application);
     ui::placeFormsOnScreen(mainWindow);
 
+    ui::QtRuntime runtime;
     rw::ClockRandomSource random;
-    help::SoundMMControl mmControl;
-    help::MessageBoxExitQuestion exitQuestion;
-    Form1 form(random, mmControl, exitQuestion);
+    ui::SoundMMControl mmControl;
+    help::MessageBoxExitQuestion exitQuestion(runtime);
+    Form1 form(runtime, random, mmControl, exitQuestion);
     form.Form_Load();
     // Qt Multimedia stays out of the way of the first paint, and out of the way of the first
     // cue too: it loads as soon as the window has painted, while the pupil is still reading.
-    ui::afterFirstPaint(form, [&mmControl] {
+    ui::afterFirstPaint(*ui::widget(form.window()), [&mmControl] {
         mmControl.prepare({QString::fromLatin1(Form1::kCue), QString::fromLatin1(Form1::kExitCue)});
     });
     form.Show();

@@ -147,3 +147,51 @@ endfunction()
 
 # Links can be added from any folder: check once the whole project is configured.
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rw_check_includes_in ${PROJECT_SOURCE_DIR})
+
+# rw_without_qt(TARGET): the target builds without Qt: the engine and the statistics, the forms
+# interface and the windows written against it. Qt's headers are reachable only through a Qt
+# target, so a target that links none cannot include them either; what it links is checked, with
+# everything that passes links on, once the whole project is configured.
+function(rw_without_qt target)
+  set_property(GLOBAL APPEND PROPERTY RW_WITHOUT_QT ${target})
+  # Nothing for Qt's code generators to do.
+  set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endfunction()
+
+# The first link to Qt in what `target` links, and what those link in turn, as "A links B"; empty
+# when there is none.
+function(rw_find_qt_link target out)
+  set(visited ${target})
+  set(pending ${target})
+  while(pending)
+    list(POP_FRONT pending current)
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      get_target_property(libraries ${current} ${property})
+      if(NOT libraries)
+        continue()
+      endif()
+      foreach(library IN LISTS libraries)
+        if(library MATCHES "(^|[^A-Za-z])Qt[0-9]*(::|[A-Z]|$)")
+          set(${out} "${current} links ${library}" PARENT_SCOPE)
+          return()
+        endif()
+        if(TARGET ${library} AND NOT library IN_LIST visited)
+          list(APPEND visited ${library})
+          list(APPEND pending ${library})
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+function(rw_check_without_qt)
+  get_property(targets GLOBAL PROPERTY RW_WITHOUT_QT)
+  foreach(target IN LISTS targets)
+    rw_find_qt_link(${target} found)
+    if(found)
+      message(FATAL_ERROR "${target} must build without Qt, but ${found}")
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL rw_check_without_qt)

@@ -1,30 +1,24 @@
 #include "graphs/chart.h"
 
-#include "ui/fonts.h"
-#include "ui/picturearea.h"
-#include "ui/qbcolor.h"
-
-#include <QPalette>
-
 namespace graphs {
 
 namespace {
-constexpr ui::TwipsRect kPictureBox{120, 600, 7335, 5655};
+constexpr forms::TwipsRect kPictureBox{120, 600, 7335, 5655};
 constexpr double kScaleHeight = 37;
 constexpr double kFontPoints = 8.5;
 } // namespace
 
-ui::PictureArea* makeChartPicture(QWidget* parent, double scaleWidth)
+forms::Picture& makeChartPicture(forms::Window& window, double scaleWidth)
 {
-    auto* picture = new ui::PictureArea(parent, kPictureBox);
-    picture->setFont(ui::layoutFont(kFontPoints));
-    picture->setForeColor(picture->palette().color(QPalette::WindowText));
-    picture->setBackColor(picture->palette().color(QPalette::Button));
-    picture->setUserScale(scaleWidth, kScaleHeight);
+    forms::Picture& picture = window.addPicture("Picture1", kPictureBox);
+    picture.setFont(forms::layoutFont(kFontPoints));
+    picture.setForeColor(forms::Colour::windowText());
+    picture.setBackColor(forms::Colour::buttonFace());
+    picture.setUserScale(scaleWidth, kScaleHeight);
     return picture;
 }
 
-void printUnderAxis(ui::PictureArea& picture, double x, const QString& text)
+void printUnderAxis(forms::Picture& picture, double x, std::string_view text)
 {
     picture.setCurrentY(34);
     picture.Print();
@@ -32,9 +26,9 @@ void printUnderAxis(ui::PictureArea& picture, double x, const QString& text)
     picture.Print(text);
 }
 
-void drawGridDashes(ui::PictureArea& picture, int16_t& i, int16_t& j, int16_t first, int16_t last)
+void drawGridDashes(forms::Picture& picture, int16_t& i, int16_t& j, int16_t first, int16_t last)
 {
-    const QColor black = ui::QBColor(0);
+    const forms::Colour black = forms::QBColor(0);
     for (j = 5; j <= 30; j = static_cast<int16_t>(j + 5)) {
         for (i = first; i <= last; i = static_cast<int16_t>(i + 1)) {
             // The dash's end i + 0.3 is computed in double precision and passed on as a

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <QString>
+#include "forms/window.h"
 
 #include <cstdint>
-
-class QWidget;
-namespace ui { class PictureArea; }
+#include <string_view>
 
 namespace graphs {
 
 // A text of a chart and where it starts, in the picture's user scale.
 struct ChartText {
-    double at;        // CurrentY of a y-axis number, CurrentX of an x-axis number
-    const char* text; // UTF-8
+    double at;             // CurrentY of a y-axis number, CurrentX of an x-axis number
+    std::string_view text; // UTF-8
 };
 
 // The chart's Picture1 at 120, 600 (7335 x 5655 twips, default border) with the user scale
@@ -22,16 +20,16 @@ struct ChartText {
 // units of the 37-unit height (373 pixels), so that an x-axis number printed one line below
 // y = 34 stands just under the axis and inside the picture. The widest note, the planar chart's
 // axis note at x = 15, then takes about 5 of the 6 units left to the right edge.
-ui::PictureArea* makeChartPicture(QWidget* parent, double scaleWidth);
+forms::Picture& makeChartPicture(forms::Window& window, double scaleWidth);
 
 // An x-axis number one text line below y = 34: the empty Print moves CurrentY down by the
 // font's line height, which puts the number just under the axis at y = 35. It is repeated
 // before every number because each Print of a number ends its line too.
-void printUnderAxis(ui::PictureArea& picture, double x, const QString& text);
+void printUnderAxis(forms::Picture& picture, double x, std::string_view text);
 
 // The dashed grid lines of the count levels 5, 10, ..., 30: on each level j (outer loop) a dash
 // from (i, j) to (i + 0.3, j) for every i from first to last (inner loop), in black. i and j are
 // the window's loop counters; they end past their last values.
-void drawGridDashes(ui::PictureArea& picture, int16_t& i, int16_t& j, int16_t first, int16_t last);
+void drawGridDashes(forms::Picture& picture, int16_t& i, int16_t& j, int16_t first, int16_t last);
 
 } // namespace graphs

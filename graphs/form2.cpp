@@ -1,10 +1,6 @@
 #include "graphs/form2.h"
 
 #include "graphs/chart.h"
-#include "ui/picturearea.h"
-#include "ui/qbcolor.h"
-
-#include <QPushButton>
 
 #include <array>
 
@@ -28,44 +24,45 @@ constexpr double kTheoryLabelTop = 2.7;
 
 } // namespace
 
-Form2::Form2(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials,
-             QWidget* parent)
-    : GraphWindow(QStringLiteral("ｘ座標の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6465}, dosu,
-                  std::move(recordedTrials), 37, Theory{rw::Mode::Linear, rw::kCounterCount, kTheoryLabelTop}, parent)
+Form2::Form2(forms::Runtime& runtime, std::span<const float, rw::kCounterCount> dosu,
+             std::function<int()> recordedTrials)
+    : GraphWindow(runtime, "Form2", "ｘ座標の度数分布", {3855, 2610, 7605, 6465}, dosu, std::move(recordedTrials), 37,
+                  Theory{rw::Mode::Linear, rw::kCounterCount, kTheoryLabelTop})
 {
     // The picture area comes first, so it holds the focus when the window opens.
-    setTabOrder(Picture1, Command1);
-    Picture1->setFocus();
+    forms::Control* const order[] = {Picture1, Command1};
+    window().setTabOrder(order);
+    Picture1->SetFocus();
 }
 
 void Form2::Form_Activate()
 {
-    ui::PictureArea& p = *Picture1;
-    const QColor black = ui::QBColor(0);
+    forms::Picture& p = *Picture1;
+    const forms::Colour black = forms::QBColor(0);
 
     p.Line({2, 35}, {35, 35}, black);
     p.Line({18.5, 35}, {18.5, 1}, black);
     for (i = 30; i >= 5; i -= 5)
         p.Line({18, double(i)}, {18.5, double(i)}, black);
 
-    p.printAt(19, 1, QStringLiteral("(度数)"));
+    p.printAt(19, 1, "(度数)");
     for (const ChartText& number : kCountNumbers)
-        p.printAt(19.3, number.at, QString::fromUtf8(number.text));
-    p.printAt(30, 1, QStringLiteral("(横軸はｘ座標)"));
-    p.printAt(35, 33.5, QStringLiteral("ｘ"));
+        p.printAt(19.3, number.at, number.text);
+    p.printAt(30, 1, "(横軸はｘ座標)");
+    p.printAt(35, 33.5, "ｘ");
 
     // Broken between 18.3 and 21, where the y-axis numbers stand.
     drawGridDashes(p, i, j, 2, 18);
     drawGridDashes(p, i, j, 21, 35);
 
     for (const ChartText& number : kCoordinateNumbers)
-        printUnderAxis(p, number.at, QString::fromUtf8(number.text));
+        printUnderAxis(p, number.at, number.text);
 
     // Last, so the bars cover whatever they overlap. A count of 0 is a box of no height on the
     // baseline; a count above 35 runs past the top edge and is cut off there.
     for (i = 0; i <= 30; ++i) {
         const float top = 35.0f - m_dosu[i];
-        p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, ui::QBColor(9), true);
+        p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, forms::QBColor(9), true);
     }
     chartDrawn();
 }

@@ -5,11 +5,9 @@
 namespace graphs {
 
 // Linear mode: bar chart of the final x coordinate, dosu(0)..dosu(30).
-class Form2 : public GraphWindow {
-    Q_OBJECT
-
+class Form2 final : public GraphWindow {
 public:
-    Form2(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials, QWidget* parent = nullptr);
+    Form2(forms::Runtime& runtime, std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials);
 
 protected:
     void Form_Activate() override;

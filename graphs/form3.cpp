@@ -1,13 +1,8 @@
 #include "graphs/form3.h"
 
 #include "graphs/chart.h"
-#include "ui/fonts.h"
-#include "ui/picturearea.h"
-#include "ui/qbcolor.h"
 
 #include "engine/walkrule.h"
-
-#include <QPushButton>
 
 #include <array>
 
@@ -32,41 +27,42 @@ constexpr double kTheoryLabelTop = 0.4;
 
 } // namespace
 
-Form3::Form3(std::span<const float, rw::kCounterCount> dosu, std::function<int()> recordedTrials,
-             QWidget* parent)
-    : GraphWindow(QStringLiteral("原点からの距離の度数分布"), ui::TwipsRect{3855, 2610, 7605, 6435}, dosu,
-                  std::move(recordedTrials), 21, Theory{rw::Mode::Planar, rw::kPlanarClasses, kTheoryLabelTop}, parent)
+Form3::Form3(forms::Runtime& runtime, std::span<const float, rw::kCounterCount> dosu,
+             std::function<int()> recordedTrials)
+    : GraphWindow(runtime, "Form3", "原点からの距離の度数分布", {3855, 2610, 7605, 6435}, dosu, std::move(recordedTrials),
+                  21, Theory{rw::Mode::Planar, rw::kPlanarClasses, kTheoryLabelTop})
 {
-    Command1->setFont(ui::layoutFont(9.75));
+    Command1->setFont(forms::layoutFont(9.75));
     // The close button comes first, so it holds the focus when the window opens.
-    setTabOrder(Command1, Picture1);
-    Command1->setFocus();
+    forms::Control* const order[] = {Command1, Picture1};
+    window().setTabOrder(order);
+    Command1->SetFocus();
 }
 
 void Form3::Form_Activate()
 {
-    ui::PictureArea& p = *Picture1;
-    const QColor black = ui::QBColor(0);
+    forms::Picture& p = *Picture1;
+    const forms::Colour black = forms::QBColor(0);
 
     p.Line({2, 35}, {19, 35}, black);
-    p.printAt(15, 2, QStringLiteral("(横軸は原点からの距離)"));
+    p.printAt(15, 2, "(横軸は原点からの距離)");
     p.Line({2, 1}, {2, 35}, black);
     for (i = 30; i >= 5; i -= 5)
         p.Line({1.8, double(i)}, {2.2, double(i)}, black);
     for (const ChartText& number : kCountNumbers)
-        p.printAt(1, number.at, QString::fromUtf8(number.text));
-    p.printAt(3, 2, QStringLiteral("(縦軸は度数)"));
+        p.printAt(1, number.at, number.text);
+    p.printAt(3, 2, "(縦軸は度数)");
 
     drawGridDashes(p, i, j, 2, 18);
 
     for (const ChartText& number : kDistanceNumbers)
-        printUnderAxis(p, number.at, QString::fromUtf8(number.text));
+        printUnderAxis(p, number.at, number.text);
 
     // Last, so the bars cover whatever they overlap. A count of 0 is a box of no height on the
     // baseline; a count above 35 runs past the top edge and is cut off there.
     for (i = 0; i < rw::kPlanarClasses; ++i) {
         const float top = 35.0f - m_dosu[i];
-        p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, ui::QBColor(9), true);
+        p.Box({3.0 + i, 35}, {4.0 + i, double(top)}, forms::QBColor(9), true);
     }
     chartDrawn();
 }

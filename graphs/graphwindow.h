@@ -2,44 +2,30 @@
 
 #include "engine/walkdisplay.h"
 #include "engine/walkstate.h"
-#include "ui/formwindow.h"
-#include "ui/savefile.h"
-
-#include <QImage>
+#include "forms/form.h"
+#include "graphs/theoryoverlay.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
-
-class QAction;
-class QPushButton;
-namespace ui { class ContextMenu; class PictureArea; class LineControl; }
+#include <string_view>
 
 namespace graphs {
-
-class TheoryOverlay;
 
 // What the two chart windows share: the close button, the line under the button row, the chart
 // picture and the counters they read; and their context menu, which lays what theory expects over
 // the chart and copies or saves the picture. Each window adds its caption, its size, its tab order
 // and its drawing.
-class GraphWindow : public ui::FormWindow {
-    Q_OBJECT
-
+class GraphWindow : public forms::Form {
 public:
-    ui::PictureArea* Picture1 = nullptr;
-    QPushButton* Command1 = nullptr;
-    ui::LineControl* Line1 = nullptr;
+    forms::Picture* Picture1 = nullptr;
+    forms::CommandButton* Command1 = nullptr;
+    forms::Line* Line1 = nullptr;
 
     void Command1_Click();
 
-    // The picture as it is shown: its image at the screen's device pixel ratio, with the theory
-    // marks when they are on.
-    QImage shownImage() const;
-
-    ui::ContextMenu& contextMenu() const { return *m_menu; }
-    // Where "画像を保存..." asks and tells; the platform's dialogs unless a test gives its own.
-    void setSaveDialogs(ui::SaveDialogs dialogs) { m_saveDialogs = std::move(dialogs); }
+    const TheoryOverlay& theory() const { return *m_overlay; }
 
 protected:
     // The chart's own: its mode, the counters it shows from dosu(0), where the theory label stands.
@@ -52,8 +38,9 @@ protected:
     // dosu: the engine's counters, which outlive every window; recordedTrials: how many trials
     // they stand for. scaleWidth: the chart's user scale across (its height is 37 units in both
     // charts).
-    GraphWindow(const QString& caption, const ui::TwipsRect& innerArea, std::span<const float, rw::kCounterCount> dosu,
-                std::function<int()> recordedTrials, double scaleWidth, const Theory& theory, QWidget* parent);
+    GraphWindow(forms::Runtime& runtime, std::string_view name, std::string_view caption,
+                const forms::TwipsRect& innerArea, std::span<const float, rw::kCounterCount> dosu,
+                std::function<int()> recordedTrials, double scaleWidth, const Theory& theory);
 
     void windowManagerClose() override { Command1_Click(); }
 
@@ -66,14 +53,11 @@ protected:
     int16_t j = 0;
 
 private:
-    void showTheory(bool on);
     void copyImage();
     void saveImage();
 
     std::function<int()> m_recordedTrials;
-    TheoryOverlay* m_overlay = nullptr;
-    ui::ContextMenu* m_menu = nullptr;
-    ui::SaveDialogs m_saveDialogs = ui::SaveDialogs::platform();
+    std::unique_ptr<TheoryOverlay> m_overlay;
 };
 
 } // namespace graphs

@@ -1,12 +1,6 @@
 #include "graphs/theoryoverlay.h"
 
 #include "stats/walkstats.h"
-#include "ui/picturearea.h"
-#include "ui/qbcolor.h"
-
-#include <QFontMetricsF>
-#include <QPaintEvent>
-#include <QPainter>
 
 namespace graphs {
 
@@ -32,72 +26,46 @@ double ExpectedCount(rw::Mode mode, int k, int trials)
     return trials * expectationOf(mode).counters.at(static_cast<size_t>(k));
 }
 
-TheoryOverlay::TheoryOverlay(ui::PictureArea& picture, rw::Mode mode, int classes, double labelTop)
-    : QWidget(picture.childArea()), m_picture(picture), m_mode(mode), m_classes(classes), m_labelTop(labelTop)
+TheoryOverlay::TheoryOverlay(forms::Picture& picture, rw::Mode mode, int classes, double labelTop)
+    : m_picture(picture), m_mode(mode), m_classes(classes), m_labelTop(labelTop)
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::NoFocus);
-    setGeometry(picture.childArea()->rect());
-    hide();
+    m_picture.setLayer([this] { drawMarks(); });
 }
 
 void TheoryOverlay::setTrials(int trials)
 {
     m_trials = trials;
-    update();
+    m_picture.updateLayer();
 }
 
-QString TheoryOverlay::label() const
+std::string TheoryOverlay::label() const
 {
-    return QStringLiteral("赤：理論値（%1回）").arg(m_trials);
+    return "赤：理論値（" + std::to_string(m_trials) + "回）";
 }
 
-QRectF TheoryOverlay::labelBox() const
+TheoryOverlay::Box TheoryOverlay::labelBox() const
 {
-    const double unitsPerPixel = m_picture.scaleWidth() / m_picture.innerRect().width();
-    const double width = QFontMetricsF(m_picture.font(), &m_picture).horizontalAdvance(label()) * unitsPerPixel;
-    const double right = m_picture.scaleWidth() - kLabelMarginPx * unitsPerPixel;
-    return QRectF(right - width, m_labelTop, width, m_picture.textLineHeight());
+    const double width = m_picture.TextWidth(label());
+    const double right = m_picture.ScaleWidth() - kLabelMarginPx * m_picture.PixelWidth();
+    return {right - width, m_labelTop, width, m_picture.TextHeight()};
 }
 
 void TheoryOverlay::drawMarks() const
 {
-    ui::PictureArea& p = m_picture;
-    const QColor red = ui::QBColor(kMarkColour);
+    forms::Picture& p = m_picture;
+    const forms::Colour red = forms::QBColor(kMarkColour);
     // Two pixels thick, from the height of the expected count down, so that a mark reads well over
     // a bar as well.
-    const double onePixel = p.scaleHeight() / p.innerRect().height();
+    const double onePixel = p.PixelHeight();
     for (int k = 0; k < m_classes; ++k) {
         const double top = kBaseline - ExpectedCount(m_mode, k, m_trials);
         p.Box({3 + k + kMarkInset, top}, {4 + k - kMarkInset, top + onePixel}, red, true);
     }
-    const QColor fore = p.foreColor();
+    const forms::Colour fore = p.ForeColor();
     p.setForeColor(red);
-    const QRectF box = labelBox();
-    p.printAt(box.left(), box.top(), label());
+    const Box box = labelBox();
+    p.printAt(box.left, box.top, label());
     p.setForeColor(fore);
-}
-
-QImage TheoryOverlay::composed() const
-{
-    QImage layer = m_picture.image().copy();
-    m_picture.drawOnLayer(layer, [this] { drawMarks(); });
-    return layer;
-}
-
-void TheoryOverlay::paintEvent(QPaintEvent* event)
-{
-    // The chart draws into the picture's image on every activation: lay the marks over it anew.
-    const QImage& image = m_picture.image();
-    if (m_composedFrom != image.cacheKey() || m_composedTrials != m_trials) {
-        m_composed = composed();
-        m_composedFrom = image.cacheKey();
-        m_composedTrials = m_trials;
-    }
-    // On the device pixels the picture paints its own image on, at any device pixel ratio.
-    QPainter painter(this);
-    ui::PictureArea::paintImage(painter, rect(), m_composed, event->region(), m_picture.backColor());
 }
 
 } // namespace graphs

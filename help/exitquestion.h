@@ -1,24 +1,30 @@
 #pragma once
 
-class QWidget;
+#include "forms/runtime.h"
+
+#include <functional>
 
 namespace help {
 
-inline constexpr int kAnswerYes = 6;
-inline constexpr int kAnswerNo = 7;
+inline constexpr int kAnswerYes = forms::vbYes;
+inline constexpr int kAnswerNo = forms::vbNo;
 
-// The exit question "終了していいですか？"; returns 6 for Yes, 7 for No.
+// The exit question "終了していいですか？"; answers 6 for Yes, 7 for No.
 class ExitQuestion {
 public:
     virtual ~ExitQuestion() = default;
-    virtual int Ask(QWidget* parent) = 0;
+    virtual void Ask(forms::Window& owner, std::function<void(int)> answered) = 0;
 };
 
-// The question as a modal message box on the given window: title "ランダムウォーク", Yes and No,
-// no icon, Yes the default. Escape or closing the box counts as No.
+// The question as the runtime's message box over the given window: title "ランダムウォーク",
+// Yes and No.
 class MessageBoxExitQuestion final : public ExitQuestion {
 public:
-    int Ask(QWidget* parent) override;
+    explicit MessageBoxExitQuestion(forms::Runtime& runtime) : m_runtime(runtime) {}
+    void Ask(forms::Window& owner, std::function<void(int)> answered) override;
+
+private:
+    forms::Runtime& m_runtime;
 };
 
 } // namespace help

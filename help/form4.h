@@ -1,31 +1,25 @@
 #pragma once
 
-#include "ui/formwindow.h"
-
-#include <QStringView>
+#include "forms/form.h"
 
 #include <array>
-
-class QPushButton;
-namespace ui { class PictureArea; class LineControl; }
+#include <string_view>
 
 namespace help {
 
 // The help text, one entry per printed line: the problem, then the operating instructions.
 inline constexpr int kHelpLineCount = 24;
 inline constexpr int kProblemLineCount = 11;
-extern const std::array<QStringView, kHelpLineCount> kHelpText;
+extern const std::array<std::string_view, kHelpLineCount> kHelpText;
 
 // The help window: the problem and the operating instructions, printed afresh at every activation.
-class Form4 : public ui::FormWindow {
-    Q_OBJECT
-
+class Form4 final : public forms::Form {
 public:
-    explicit Form4(QWidget* parent = nullptr);
+    explicit Form4(forms::Runtime& runtime);
 
-    QPushButton* Command1 = nullptr;
-    ui::LineControl* Line1 = nullptr;
-    ui::PictureArea* Picture1 = nullptr;
+    forms::CommandButton* Command1 = nullptr;
+    forms::Line* Line1 = nullptr;
+    forms::Picture* Picture1 = nullptr;
 
     void Command1_Click();
 

@@ -122,6 +122,12 @@ void FormWindow::Show()
 
 void FormWindow::Unload()
 {
+    closeForGood();
+    deleteLater();
+}
+
+void FormWindow::closeForGood()
+{
     m_unloading = true;
     // A window manager may or may not give the activation back; do it ourselves, and before this
     // window goes: a manager whose active window disappears activates another one on its own,
@@ -130,7 +136,6 @@ void FormWindow::Unload()
     if (main && main != this)
         main->Show();
     close();
-    deleteLater();
 }
 
 void FormWindow::setPlacementShift(QPoint shift)

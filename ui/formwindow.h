@@ -30,6 +30,8 @@ public:
 
     // Closes and destroys the window (deleteLater), then activates the main form.
     void Unload();
+    // The same without destroying it: for a window whose owner destroys it.
+    void closeForGood();
 
     // Moves every form created afterwards by this many logical pixels from its layout place, so
     // that the windows keep their places relative to each other (ui/placement.h).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/types.h"
+
 #include <QRect>
 
 namespace ui {
@@ -15,12 +17,7 @@ constexpr int twipsToPixels(int twips)
 }
 
 // A place and size in twips, from the top-left corner of the parent's inner area.
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
+using TwipsRect = forms::TwipsRect;
 
 inline QRect toPixels(const TwipsRect& r)
 {

@@ -11,17 +11,15 @@
 #include "app/displaycheck.h"
 #include "app/form1.h"
 #include "app/form1controls.h"
-#include "app/pixelart.h"
+#include "app/windowicon.h"
 #include "engine/randomsource.h"
-#include "graphs/graphwindow.h"
+#include "forms/mmcontrol.h"
 #include "help/exitquestion.h"
-#include "help/form4.h"
-#include "help/mmcontrol.h"
-#include "help/translation.h"
 #include "ui/contextmenu.h"
 #include "ui/fonts.h"
-#include "ui/formtimer.h"
 #include "ui/keyboard.h"
+#include "ui/qtforms.h"
+#include "ui/translation.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>
@@ -57,8 +55,8 @@ namespace app {
 // The main window's controls and timers; Form1 lets this in.
 struct Form1TestAccess {
     static const Form1Controls& controls(const Form1& form) { return form.m_controls; }
-    static ui::FormTimer& Timer1(Form1& form) { return form.Timer1; }
-    static ui::FormTimer& Timer2(Form1& form) { return form.Timer2; }
+    static ui::QtTimer& Timer1(Form1& form) { return dynamic_cast<ui::QtTimer&>(*form.Timer1); }
+    static ui::QtTimer& Timer2(Form1& form) { return dynamic_cast<ui::QtTimer&>(*form.Timer2); }
 };
 
 } // namespace app
@@ -75,27 +73,28 @@ public:
     // window icon, Enter on buttons), then the main window on the given random source, loaded
     // and shown; no sound.
     Program(QApplication& application, rw::RandomSource& random)
-        : m_setUp(setUp(application)), m_form(random, m_sound, m_question)
+        : m_setUp(setUp(application)), m_question(m_runtime), m_form(m_runtime, random, m_sound, m_question)
     {
         m_form.Form_Load();
         m_form.Show();
     }
 
-    QWidget& mainWindow() { return m_form; }
+    QWidget& mainWindow() { return *ui::widget(m_form.window()); }
 
     // Presses a control of the main window; false when it is unusable.
     bool click(Button button)
     {
         const app::Form1Controls& c = app::Form1TestAccess::controls(m_form);
-        QAbstractButton* control = nullptr;
+        forms::Control* pressed = nullptr;
         switch (button) {
-        case Button::Start: control = c.Command6; break;
-        case Button::Graph: control = c.Command5; break;
-        case Button::Initialize: control = c.Command4; break;
-        case Button::Help: control = c.Command8; break;
-        case Button::Exit: control = c.Command3; break;
-        case Button::LinearOption: control = c.Option2; break;
+        case Button::Start: pressed = c.Command6; break;
+        case Button::Graph: pressed = c.Command5; break;
+        case Button::Initialize: pressed = c.Command4; break;
+        case Button::Help: pressed = c.Command8; break;
+        case Button::Exit: pressed = c.Command3; break;
+        case Button::LinearOption: pressed = c.Option2; break;
         }
+        auto* control = ui::widget<QAbstractButton>(pressed);
         if (!control->isEnabled())
             return false;
         control->click();
@@ -107,30 +106,28 @@ public:
     void tick(Timer timer) { formTimer(timer).fire(); }
 
     // The program's open chart window or help window, or nullptr.
-    static QWidget* openChart() { return openWindow<graphs::GraphWindow>(); }
-    static QWidget* openHelp() { return openWindow<help::Form4>(); }
+    static QWidget* openChart() { return openWindow({"Form2", "Form3"}); }
+    static QWidget* openHelp() { return openWindow({"Form4"}); }
 
     // Presses the close button of an open chart or help window; false for any other window.
     static bool closeWindow(QWidget* window)
     {
-        if (auto* chart = qobject_cast<graphs::GraphWindow*>(window)) {
-            chart->Command1->click();
-            return true;
-        }
-        if (auto* helpWindow = qobject_cast<help::Form4*>(window)) {
-            helpWindow->Command1->click();
-            return true;
-        }
-        return false;
+        if (window != openChart() && window != openHelp())
+            return false;
+        auto* close = window->findChild<QPushButton*>(QStringLiteral("Command1"));
+        if (!close)
+            return false;
+        close->click();
+        return true;
     }
 
     // Turns on the theory marks of a chart window with the check entry of its context menu.
     static bool showTheory(QWidget* window)
     {
-        auto* chart = qobject_cast<graphs::GraphWindow*>(window);
-        if (!chart)
+        auto* chart = dynamic_cast<ui::QtWindow*>(window);
+        if (!chart || window != openChart() || !chart->contextMenu())
             return false;
-        for (QAction* entry : chart->contextMenu().menu().actions()) {
+        for (QAction* entry : chart->contextMenu()->menu().actions()) {
             if (entry->isCheckable() && !entry->isChecked()) {
                 entry->trigger();
                 return entry->isChecked();
@@ -151,10 +148,10 @@ public:
     }
 
 private:
-    class NoSound final : public help::MMControl {
+    class NoSound final : public forms::MMControl {
     public:
-        void setCommand(const QString&) override {}
-        void setFileName(const QString&) override {}
+        void setCommand(std::string_view) override {}
+        void setFileName(std::string_view) override {}
     };
 
     static bool setUp(QApplication& application)
@@ -162,28 +159,30 @@ private:
         QApplication::setApplicationName(QStringLiteral("randomwalk"));
         QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
         ui::installFontSubstitutions(); // before the first widget
-        help::installJapaneseQtTranslation(application);
+        ui::installJapaneseQtTranslation(application);
         QApplication::setWindowIcon(app::windowIcon());
         new ui::EnterPressesButtons(application); // the application's child
         return true;
     }
 
-    template <class Window>
-    static QWidget* openWindow()
+    static QWidget* openWindow(std::initializer_list<const char*> names)
     {
         for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (qobject_cast<Window*>(w) && w->isVisible())
-                return w;
+            for (const char* name : names) {
+                if (w->objectName() == QLatin1String(name) && w->isVisible())
+                    return w;
+            }
         }
         return nullptr;
     }
 
-    ui::FormTimer& formTimer(Timer timer)
+    ui::QtTimer& formTimer(Timer timer)
     {
         return timer == Timer::Timer1 ? app::Form1TestAccess::Timer1(m_form) : app::Form1TestAccess::Timer2(m_form);
     }
 
     bool m_setUp;
+    ui::QtRuntime m_runtime;
     NoSound m_sound;
     help::MessageBoxExitQuestion m_question;
     app::Form1 m_form;

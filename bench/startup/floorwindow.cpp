@@ -9,6 +9,7 @@
 // measure.sh runs it beside the program.
 #include "app/form1layout.h"
 #include "engine/walkstate.h"
+#include "ui/twips.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -80,9 +81,9 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), palette().window());
 
-        auto label = [&](const QRect& rect, const char* text, double points, bool bold, QRgb back) {
-            if (back != kDefaultColour)
-                p.fillRect(rect, QColor(back));
+        auto label = [&](const QRect& rect, const char* text, double points, bool bold, forms::Colour back) {
+            if (!back.isDefault())
+                p.fillRect(rect, QColor(back.red, back.green, back.blue));
             p.setPen(Qt::black);
             p.drawRect(rect.adjusted(0, 0, -1, -1));
             if (*text) {
@@ -95,9 +96,9 @@ protected:
             if (row.start & kHidden)
                 continue;
             const QRect rect = box(row.box);
-            if (holds<ui::LineControl>(row)) {
+            if (holds<forms::Line>(row)) {
                 p.fillRect(rect.left(), rect.top(), rect.width(), 1, Qt::black);
-            } else if (holds<QPushButton>(row)) {
+            } else if (holds<forms::CommandButton>(row)) {
                 // A frame and the caption.
                 p.setPen(Qt::gray);
                 p.setBrush(palette().button());
@@ -106,17 +107,17 @@ protected:
                 p.setFont(row.pointSize != kDefaultFont ? gothic(row.pointSize, row.bold) : m_defaultFont);
                 p.setPen(usableWhenIdle(row) ? Qt::black : Qt::gray);
                 p.drawText(rect, Qt::AlignCenter, QString::fromUtf8(row.caption));
-            } else if (holds<QRadioButton>(row)) {
+            } else if (holds<forms::OptionButton>(row)) {
                 // A circle and the caption.
                 p.setFont(gothic(row.pointSize, row.bold));
                 p.setPen(Qt::black);
                 p.drawEllipse(rect.left() + 1, rect.top() + 2, 12, 12);
                 p.drawText(rect.adjusted(18, 0, 0, 0), Qt::AlignVCenter, QString::fromUtf8(row.caption));
-            } else if (holds<ui::BorderedLabel>(row)) {
+            } else if (holds<forms::Label>(row)) {
                 label(rect, textWhenIdle(row), row.pointSize, row.bold, row.back);
-            } else if (holds<ui::PictureArea>(row)) {
+            } else if (holds<forms::Picture>(row)) {
                 m_field = rect;
-            } else if (holds<app::SpritePicture>(row)) {
+            } else if (holds<forms::Sprite>(row)) {
                 m_spriteSize = rect.size();
             }
         }
@@ -133,13 +134,13 @@ protected:
                         const QByteArray number = QByteArray::number(kBlockTrials * block + column + 1);
                         label(cell, number.constData(), kHeadingPoints, false, kDefaultColour);
                     } else {
-                        label(cell, "", kCellPoints, false, qRgb(255, 255, 255));
+                        label(cell, "", kCellPoints, false, forms::Colour::rgb(255, 255, 255));
                     }
                 }
             }
         }
 
-        // The walk field (ui/walkfield.cpp draws its figure): black, the axes, the marks in the
+        // The walk field (app/walkfield.cpp draws its figure): black, the axes, the marks in the
         // default font, the walker at the origin.
         p.fillRect(m_field, Qt::black);
         const QRect inner = m_field.adjusted(2, 2, -2, -2);

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/form1.h"
-#include "app/spritepicture.h"
+#include "forms/mmcontrol.h"
 #include "help/exitquestion.h"
-#include "help/mmcontrol.h"
 #include "tests/engine/fakes/scriptedrandom.h"
 #include "tests/support/testsupport.h"
 #include "ui/controls.h"
 #include "ui/picturearea.h"
+#include "ui/qtforms.h"
+#include "ui/spritepicture.h"
 
 #include <QPushButton>
 #include <QRadioButton>
@@ -25,8 +26,8 @@ namespace app {
 // (to tick them without waiting) and the walk state.
 struct Form1TestAccess {
     static const Form1Controls& controls(const Form1& form) { return form.m_controls; }
-    static ui::FormTimer& Timer1(Form1& form) { return form.Timer1; }
-    static ui::FormTimer& Timer2(Form1& form) { return form.Timer2; }
+    static ui::QtTimer& Timer1(Form1& form) { return dynamic_cast<ui::QtTimer&>(*form.Timer1); }
+    static ui::QtTimer& Timer2(Form1& form) { return dynamic_cast<ui::QtTimer&>(*form.Timer2); }
     static const rw::WalkState& state(const Form1& form) { return form.m_engine.state(); }
     static ResultMenu& results(Form1& form) { return form.m_results; }
 };
@@ -35,11 +36,72 @@ struct Form1TestAccess {
 
 namespace app::test {
 
+// The main window's controls as the Qt widgets that show them, by the same names.
+struct Form1Widgets {
+    explicit Form1Widgets(const Form1Controls& c)
+        : m_controls(c), Command1(ui::widget<QPushButton>(c.Command1)), Command2(ui::widget<QPushButton>(c.Command2)),
+          Command3(ui::widget<QPushButton>(c.Command3)), Command4(ui::widget<QPushButton>(c.Command4)),
+          Command5(ui::widget<QPushButton>(c.Command5)), Command6(ui::widget<QPushButton>(c.Command6)),
+          Command7(ui::widget<QPushButton>(c.Command7)), Command8(ui::widget<QPushButton>(c.Command8)),
+          Option1(ui::widget<QRadioButton>(c.Option1)), Option2(ui::widget<QRadioButton>(c.Option2)),
+          Picture1(ui::widget<ui::PictureArea>(c.Picture1)), Picture2(ui::widget<ui::SpritePicture>(c.Picture2)),
+          Line1(ui::widget<ui::LineControl>(c.Line1)), Label1(label(c.Label1)), Label2(label(c.Label2)),
+          Label3(label(c.Label3)), Label4(label(c.Label4)), Label5(label(c.Label5)), Label6(label(c.Label6)),
+          Label70(label(c.Label70)), Label71(label(c.Label71)), Label72(label(c.Label72)), Label73(label(c.Label73)),
+          Label74(label(c.Label74)), Label75(label(c.Label75)), Label76(label(c.Label76))
+    {
+    }
+
+    static ui::BorderedLabel* label(const forms::Label* control) { return ui::widget<ui::BorderedLabel>(control); }
+    ui::BorderedLabel* Label(int number) const { return label(m_controls.Label(number)); }
+    ui::BorderedLabel* xz(int n) const { return label(m_controls.xz(n)); }
+    ui::BorderedLabel* yz(int n) const { return label(m_controls.yz(n)); }
+    ui::BorderedLabel* kr(int n) const { return label(m_controls.kr(n)); }
+
+    const Form1Controls& m_controls;
+    QPushButton* Command1;
+    QPushButton* Command2;
+    QPushButton* Command3;
+    QPushButton* Command4;
+    QPushButton* Command5;
+    QPushButton* Command6;
+    QPushButton* Command7;
+    QPushButton* Command8;
+    QRadioButton* Option1;
+    QRadioButton* Option2;
+    ui::PictureArea* Picture1;
+    ui::SpritePicture* Picture2;
+    ui::LineControl* Line1;
+    ui::BorderedLabel* Label1;
+    ui::BorderedLabel* Label2;
+    ui::BorderedLabel* Label3;
+    ui::BorderedLabel* Label4;
+    ui::BorderedLabel* Label5;
+    ui::BorderedLabel* Label6;
+    ui::BorderedLabel* Label70;
+    ui::BorderedLabel* Label71;
+    ui::BorderedLabel* Label72;
+    ui::BorderedLabel* Label73;
+    ui::BorderedLabel* Label74;
+    ui::BorderedLabel* Label75;
+    ui::BorderedLabel* Label76;
+};
+
+// The window of a form, as the Qt widget that shows it.
+inline ui::QtWindow* widgetOf(const forms::Form& form)
+{
+    return ui::widget(form.window());
+}
+
+} // namespace app::test
+
+namespace app::test {
+
 // Keeps every property the window sets, in order: "Stop", "Close", "FileName endpinpon.wav", ...
-class RecordingMMControl final : public help::MMControl {
+class RecordingMMControl final : public forms::MMControl {
 public:
-    void setCommand(const QString& command) override { log << command; }
-    void setFileName(const QString& fileName) override { log << QStringLiteral("FileName ") + fileName; }
+    void setCommand(std::string_view command) override { log << ui::toQString(command); }
+    void setFileName(std::string_view fileName) override { log << QStringLiteral("FileName ") + ui::toQString(fileName); }
     QStringList log;
 };
 
@@ -47,12 +109,12 @@ public:
 class RecordingExitQuestion final : public help::ExitQuestion {
 public:
     explicit RecordingExitQuestion(const RecordingMMControl& sound) : m_sound(sound) {}
-    int Ask(QWidget* parent) override
+    void Ask(forms::Window& owner, std::function<void(int)> answered) override
     {
         ++asked;
-        askedOver = parent;
+        askedOver = ui::widget(owner);
         cueStepsBeforeAsking = m_sound.log.size();
-        return answer;
+        answered(answer);
     }
     int answer = help::kAnswerNo;
     int asked = 0;
@@ -64,7 +126,7 @@ private:
 };
 
 // A tick of a timer as the running timer would deliver it; a timer that is off never ticks.
-inline void tick(ui::FormTimer& timer)
+inline void tick(ui::QtTimer& timer)
 {
     ASSERT_TRUE(timer.isEnabled()) << "a timer that is off does not tick";
     timer.fire();
@@ -76,7 +138,7 @@ class AppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        form = std::make_unique<Form1>(random, sound, question, [this] {
+        form = std::make_unique<Form1>(runtime, random, sound, question, [this] {
             ++ends;
             askedBeforeTheEnd = question.asked;
         });
@@ -91,9 +153,10 @@ protected:
         testsupport::settle();
     }
 
-    const Form1Controls& controls() const { return Form1TestAccess::controls(*form); }
-    ui::FormTimer& Timer1() { return Form1TestAccess::Timer1(*form); }
-    ui::FormTimer& Timer2() { return Form1TestAccess::Timer2(*form); }
+    Form1Widgets controls() const { return Form1Widgets(Form1TestAccess::controls(*form)); }
+    ui::QtWindow* formWidget() const { return widgetOf(*form); }
+    ui::QtTimer& Timer1() { return Form1TestAccess::Timer1(*form); }
+    ui::QtTimer& Timer2() { return Form1TestAccess::Timer2(*form); }
     const rw::WalkState& state() const { return Form1TestAccess::state(*form); }
 
     // Start button, then the first tick of Timer2, which begins trial 1.
@@ -113,6 +176,7 @@ protected:
         EXPECT_EQ(random.remaining(), 0u);
     }
 
+    ui::QtRuntime runtime;
     rw::fakes::ScriptedRandom random;
     RecordingMMControl sound;
     RecordingExitQuestion question{sound};

@@ -5,6 +5,7 @@
 
 #include "app/form1.h"
 #include "app/startup.h"
+#include "ui/qtforms.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -30,7 +31,8 @@ void finish(int status, const char* message)
 
 int main(int argc, char** argv)
 {
-    return app::runProgram(argc, argv, [](app::Form1& form) {
+    return app::runProgram(argc, argv, [](app::Form1& mainForm) {
+        QWidget& form = *ui::widget(mainForm.window());
         auto* start = form.findChild<QPushButton*>(QStringLiteral("Command6"));
         auto* stop = form.findChild<QPushButton*>(QStringLiteral("Command7"));
         if (!start || !stop) {

@@ -38,32 +38,25 @@ QStringList cue(const char* file)
 template <class Window>
 int openWindows()
 {
-    int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        count += qobject_cast<Window*>(w) != nullptr && w->isVisible();
-    return count;
+    return int(testsupport::openForms<Window>().size());
 }
 
 // The program's open window of that class, or nullptr.
 template <class Window>
 Window* openWindow()
 {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(w); window && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return testsupport::openForm<Window>();
 }
 
 // Where the sprite's top-left corner sits, in walk field pixels (inside the border).
-QPoint spriteCorner(const Form1Controls& c)
+QPoint spriteCorner(const Form1Widgets& c)
 {
     return c.Picture2->mapTo(c.Picture1, QPoint(0, 0)) - c.Picture1->innerRect().topLeft();
 }
 
 TEST_F(AppTest, StartsIdleInPlanarModeWithZeroReadoutsAndEmptyTable)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     EXPECT_TRUE(c.Option1->isChecked());
     EXPECT_FALSE(c.Option2->isChecked());
     for (QWidget* greyed : {c.Command4, c.Command5, c.Command7})
@@ -87,7 +80,7 @@ TEST_F(AppTest, StartsIdleInPlanarModeWithZeroReadoutsAndEmptyTable)
 
 TEST_F(AppTest, StartButtonLeavesOnlyTheStopButtonAndStartsTheTrialTimer)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     c.Command6->click();
     for (QWidget* greyed : {c.Command3, c.Command4, c.Command5, c.Command6, c.Command8})
         EXPECT_FALSE(greyed->isEnabled()) << greyed->objectName().toStdString();
@@ -100,7 +93,7 @@ TEST_F(AppTest, StartButtonLeavesOnlyTheStopButtonAndStartsTheTrialTimer)
 
 TEST_F(AppTest, HiddenButtonsNeverAppear)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     EXPECT_FALSE(c.Command1->isVisible());
     EXPECT_FALSE(c.Command2->isVisible());
     // Run control makes Command1 usable in every trial tick; it stays hidden.
@@ -113,7 +106,7 @@ TEST_F(AppTest, HiddenButtonsNeverAppear)
 
 TEST_F(AppTest, PlanarTrialFillsTheFirstColumnAndTheAverage)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     startFirstTrial();
     EXPECT_EQ(c.Label72->text(), "1");
     EXPECT_TRUE(Timer1().isEnabled());
@@ -141,7 +134,7 @@ TEST_F(AppTest, PlanarTrialFillsTheFirstColumnAndTheAverage)
 
 TEST_F(AppTest, SecondTrialAveragesOverBoth)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     startFirstTrial();
     walk(std::string(2, '1') + std::string(14, '2') + std::string(14, '4')); // ends at (2, 0)
     tick(Timer2());
@@ -156,7 +149,7 @@ TEST_F(AppTest, SecondTrialAveragesOverBoth)
 // The stop button during a trial: no further trial starts, but the one under way is recorded.
 TEST_F(AppTest, StopButtonLetsTheTrialUnderWayFinish)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     startFirstTrial();
     random.pushDirections(std::string(30, '1'));
     for (int n = 0; n < 10; ++n)
@@ -176,7 +169,7 @@ TEST_F(AppTest, StopButtonLetsTheTrialUnderWayFinish)
 
 TEST_F(AppTest, LinearTrialBeyondTheGridLeavesTheField)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     c.Option2->click();
     startFirstTrial();
     EXPECT_FALSE(c.Option1->isEnabled());
@@ -194,7 +187,7 @@ TEST_F(AppTest, LinearTrialBeyondTheGridLeavesTheField)
 
 TEST_F(AppTest, SpritePartlyBeyondTheFieldIsClippedAtItsInnerEdge)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     c.Option2->click();
     startFirstTrial();
     std::string directions(18, '2');
@@ -236,7 +229,7 @@ TEST_F(AppTest, WalkFieldShowsAxesTicksAndMarksOnBlack)
 
 TEST_F(AppTest, ActivationAfterTheHelpWindowClosesRefreshesAndTakesTheGraphButton)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     startFirstTrial();
     walk("3333" "44" "131313131313131313131313"); // ends at shown (-4, 2)
     c.Command7->click();
@@ -259,7 +252,7 @@ TEST_F(AppTest, ActivationAfterTheHelpWindowClosesRefreshesAndTakesTheGraphButto
 
 TEST_F(AppTest, ReturnFromAnotherProgramIsNoActivation)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     startFirstTrial();
     c.Command7->click();
     ASSERT_TRUE(c.Command5->isEnabled());
@@ -267,13 +260,13 @@ TEST_F(AppTest, ReturnFromAnotherProgramIsNoActivation)
     QWidget otherProgram;
     otherProgram.setGeometry(0, 0, 100, 100);
     ASSERT_TRUE(testsupport::showAndActivate(otherProgram));
-    ASSERT_TRUE(testsupport::activate(*form));
+    ASSERT_TRUE(testsupport::activate(*formWidget()));
     EXPECT_TRUE(c.Command5->isEnabled());
 }
 
 TEST_F(AppTest, RepeatedActivationsLeaveTheFigureUnchanged)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     const QImage before = c.Picture1->image();
     for (int round = 0; round < 2; ++round) {
         c.Command8->click();
@@ -302,7 +295,7 @@ class GraphButton : public AppTest, public ::testing::WithParamInterface<GraphCa
 
 TEST_P(GraphButton, OpensTheChartOfTheSelectedModeOnly)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     if (GetParam().linear)
         c.Option2->click();
     startFirstTrial();
@@ -317,7 +310,7 @@ TEST_P(GraphButton, OpensTheChartOfTheSelectedModeOnly)
 // many trials the main window has recorded.
 TEST_P(GraphButton, TheoryMarksCountTheTrialsRecorded)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     if (GetParam().linear)
         c.Option2->click();
     startFirstTrial();
@@ -331,17 +324,15 @@ TEST_P(GraphButton, TheoryMarksCountTheTrialsRecorded)
     auto* chart = openWindow<graphs::GraphWindow>();
     ASSERT_NE(chart, nullptr);
     QAction* theory = nullptr;
-    for (QAction* action : chart->contextMenu().menu().actions()) {
+    for (QAction* action : widgetOf(*chart)->contextMenu()->menu().actions()) {
         if (action->text() == QStringLiteral("理論値を重ねる"))
             theory = action;
     }
     ASSERT_NE(theory, nullptr);
     theory->trigger();
     testsupport::settle();
-    const auto* marks = chart->findChild<graphs::TheoryOverlay*>();
-    ASSERT_NE(marks, nullptr);
-    EXPECT_TRUE(marks->isVisible());
-    EXPECT_EQ(marks->label().toStdString(), "赤：理論値（2回）");
+    EXPECT_TRUE(chart->Picture1->LayerVisible());
+    EXPECT_EQ(chart->theory().label(), "赤：理論値（2回）");
 }
 
 INSTANTIATE_TEST_SUITE_P(Form1, GraphButton,
@@ -350,7 +341,7 @@ INSTANTIATE_TEST_SUITE_P(Form1, GraphButton,
 
 TEST_F(AppTest, InitializeButtonPlaysItsCueThenClearsTheTable)
 {
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     startFirstTrial();
     walk(std::string(15, '1') + std::string(15, '3'));
     c.Command7->click();
@@ -398,10 +389,10 @@ TEST_P(ExitButton, PlaysItsCueAsksAndEndsOnlyOnYes)
     if (GetParam().ends) {
         EXPECT_EQ(askedBeforeTheEnd, 1);
     }
-    EXPECT_EQ(question.askedOver, form.get());
+    EXPECT_EQ(question.askedOver, formWidget());
     EXPECT_EQ(state().ret, GetParam().answer);
     EXPECT_EQ(ends, GetParam().ends);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(formWidget()->isVisible());
     EXPECT_TRUE(controls().Command6->isEnabled());
 }
 
@@ -411,16 +402,16 @@ INSTANTIATE_TEST_SUITE_P(Form1, ExitButton,
 
 TEST_F(AppTest, WindowManagerCloseAsksTheExitQuestionOnlyWhenExitIsUsable)
 {
-    testsupport::closeFromWindowManager(*form);
+    testsupport::closeFromWindowManager(*formWidget());
     testsupport::settle();
     EXPECT_EQ(question.asked, 1);
-    EXPECT_TRUE(form->isVisible()) << "answered No";
+    EXPECT_TRUE(formWidget()->isVisible()) << "answered No";
 
     controls().Command6->click(); // a run: the exit button is unusable
-    testsupport::closeFromWindowManager(*form);
+    testsupport::closeFromWindowManager(*formWidget());
     testsupport::settle();
     EXPECT_EQ(question.asked, 1);
-    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(formWidget()->isVisible());
 }
 
 // The timers tick by themselves: the stagger timer, turned on by the first trial tick, moves the
@@ -439,17 +430,18 @@ TEST(Form1End, YesStopsBothTimersAndEndsTheEventLoop)
     RecordingMMControl sound;
     RecordingExitQuestion question(sound);
     question.answer = help::kAnswerYes;
-    Form1 form(random, sound, question);
+    ui::QtRuntime runtime;
+    Form1 form(runtime, random, sound, question);
     form.Form_Load();
     form.Show();
-    const Form1Controls& c = Form1TestAccess::controls(form);
+    const test::Form1Widgets c(Form1TestAccess::controls(form));
     c.Command6->click();
     tick(Form1TestAccess::Timer2(form));
     random.pushDirections(std::string(30, '1'));
     c.Command7->click(); // stopped with the trial under way: exit usable, Timer1 still on
     ASSERT_TRUE(Form1TestAccess::Timer1(form).isEnabled());
 
-    QTimer::singleShot(0, &form, [&] { c.Command3->click(); });
+    QTimer::singleShot(0, widgetOf(form), [&] { c.Command3->click(); });
     QTimer safetyNet; // never reached unless the end fails
     safetyNet.setSingleShot(true);
     QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(99); });

@@ -71,9 +71,9 @@ class FixedControls : public AppTest, public ::testing::WithParamInterface<Place
 TEST_P(FixedControls, SitAtTheirPlaceWithCaptionAndFont)
 {
     const Placed& row = GetParam();
-    auto* widget = form->findChild<QWidget*>(QString::fromLatin1(row.name));
+    auto* widget = formWidget()->findChild<QWidget*>(QString::fromLatin1(row.name));
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(widget->parentWidget(), form.get());
+    EXPECT_EQ(widget->parentWidget(), formWidget());
     EXPECT_EQ(widget->geometry(), row.rect);
     if (row.caption) {
         EXPECT_EQ(captionOf(widget), QString::fromUtf8(row.caption));
@@ -91,10 +91,10 @@ INSTANTIATE_TEST_SUITE_P(Form1, FixedControls, ::testing::ValuesIn(kFixedControl
 
 TEST_F(AppTest, WindowHasItsCaptionAndInnerArea)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral(" ランダムウォーク"));
-    EXPECT_EQ(form->geometry(), QRect(194, 99, 642, 623));
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowSystemMenuHint);
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(formWidget()->windowTitle(), QStringLiteral(" ランダムウォーク"));
+    EXPECT_EQ(formWidget()->geometry(), QRect(194, 99, 642, 623));
+    EXPECT_FALSE(formWidget()->windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(formWidget()->windowFlags() & Qt::WindowCloseButtonHint);
 }
 
 TEST_F(AppTest, SpriteSitsAtTheOriginOfTheWalkField)
@@ -166,14 +166,14 @@ TEST_F(AppTest, WideDistanceCellsReachIntoTheirRightNeighbour)
     }
     // The right neighbour lies on top and keeps its whole box: the wide cell's right border
     // is hidden under its white inside.
-    const QImage window = testsupport::grab(*form);
+    const QImage window = testsupport::grab(*formWidget());
     const QRect wide = controls().kr(41)->geometry();
     EXPECT_EQ(testsupport::pixel(window, QPoint(wide.right(), wide.center().y())), QColor(255, 255, 255));
 }
 
 TEST_F(AppTest, ColoursOfBannerHintAndCells)
 {
-    const QImage window = testsupport::grab(*form);
+    const QImage window = testsupport::grab(*formWidget());
     // Inside the box, clear of the border and of the centred text.
     EXPECT_EQ(testsupport::pixel(window, QPoint(136 + 3, 3)), QColor(0, 255, 0)) << "Label70";
     EXPECT_EQ(testsupport::pixel(window, QPoint(472 + 3, 408 + 3)), QColor(255, 255, 0)) << "Label76";
@@ -187,7 +187,7 @@ TEST_F(AppTest, TabOrderStartsAtTheWalkField)
     QStringList order;
     QWidget* widget = controls().Picture1;
     do {
-        if (widget->isVisibleTo(form.get()) && (widget->focusPolicy() & Qt::TabFocus))
+        if (widget->isVisibleTo(formWidget()) && (widget->focusPolicy() & Qt::TabFocus))
             order << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != controls().Picture1 && order.size() < 20);
@@ -251,8 +251,8 @@ TEST_F(AppTest, TextsFitTheirBoxes)
     EXPECT_TRUE(fits(controls().Label72, "51"));
     EXPECT_TRUE(fits(controls().Label74, "30.0"));
 
-    for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
-        if (!button->isVisibleTo(form.get()))
+    for (QAbstractButton* button : formWidget()->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(formWidget()))
             continue; // Command1 and Command2 never show their captions
         const int textWidth = button->fontMetrics().horizontalAdvance(button->text());
         QStyleOptionButton option;

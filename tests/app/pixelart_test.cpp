@@ -1,4 +1,4 @@
-#include "app/pixelart.h"
+#include "app/windowicon.h"
 
 #include <gtest/gtest.h>
 

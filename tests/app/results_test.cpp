@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        results().setSaveDialogs(ui::SaveDialogs{
+        runtime.setSaveDialogs(ui::SaveDialogs{
             [this](QWidget*, const QString& title, const QString& proposed, const QString& filter) {
                 ++asked;
                 askedTitle = title;
@@ -53,7 +53,7 @@ protected:
     }
 
     ResultMenu& results() { return Form1TestAccess::results(*form); }
-    QMenu& menu() { return results().contextMenu().menu(); }
+    QMenu& menu() { return formWidget()->contextMenu()->menu(); }
 
     QAction* entry(const QString& text)
     {
@@ -114,9 +114,9 @@ TEST_F(ResultsTest, CtrlCDuringALinearRunCopiesTheTrialsRecordedSoFar)
     random.pushDirections(std::string(10, '1'));
     for (int n = 0; n < 10; ++n)
         tick(Timer1()); // trial 2 under way
-    ASSERT_TRUE(testsupport::activate(*form));
+    ASSERT_TRUE(testsupport::activate(*formWidget()));
 
-    QTest::keySequence(form.get(), QKeySequence::Copy);
+    QTest::keySequence(formWidget(), QKeySequence::Copy);
     EXPECT_EQ(clipboardText(), QStringLiteral("直線移動\n"
                                               "回数\tｘ座標\tｙ座標\t距離\n"
                                               "1\t-5\t0\t5.0\n"
@@ -149,9 +149,9 @@ TEST_F(ResultsTest, SaveWritesTheSameLinesAsCsvWithByteOrderMarkAndCrLf)
 TEST_F(ResultsTest, CtrlSSavesAndACancelledDialogWritesNothing)
 {
     twoPlanarTrials();
-    ASSERT_TRUE(testsupport::activate(*form));
+    ASSERT_TRUE(testsupport::activate(*formWidget()));
     answer = [] { return QString(); };
-    QTest::keySequence(form.get(), QKeySequence::Save);
+    QTest::keySequence(formWidget(), QKeySequence::Save);
     EXPECT_EQ(asked, 1);
     EXPECT_FALSE(QFile::exists(chosenPath));
     EXPECT_TRUE(failures.isEmpty());
@@ -169,10 +169,10 @@ class CsvQuoting : public ::testing::TestWithParam<CsvCase> {};
 TEST_P(CsvQuoting, QuotesOnlyWhatNeedsIt)
 {
     ShownResults results;
-    results.mode = QString::fromUtf8(GetParam().value);
-    const QByteArray csv = resultsCsv(results);
-    const QByteArray firstLine = csv.mid(3, csv.indexOf("\r\n") - 3);
-    EXPECT_EQ(firstLine, QByteArray(GetParam().field));
+    results.mode = GetParam().value;
+    const std::string csv = resultsCsv(results);
+    const std::string firstLine = csv.substr(3, csv.find("\r\n") - 3);
+    EXPECT_EQ(firstLine, std::string(GetParam().field));
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, CsvQuoting,
@@ -189,9 +189,9 @@ TEST_F(ResultsTest, EntriesAreGreyedUntilATrialIsRecordedAndAgainAfterInitialize
     const auto usable = [&] { return entry(kCopy)->isEnabled() && entry(kSave)->isEnabled(); };
     const auto greyed = [&] { return !entry(kCopy)->isEnabled() && !entry(kSave)->isEnabled(); };
     EXPECT_TRUE(greyed());
-    ASSERT_TRUE(testsupport::activate(*form));
-    QTest::keySequence(form.get(), QKeySequence::Copy);
-    QTest::keySequence(form.get(), QKeySequence::Save);
+    ASSERT_TRUE(testsupport::activate(*formWidget()));
+    QTest::keySequence(formWidget(), QKeySequence::Copy);
+    QTest::keySequence(formWidget(), QKeySequence::Save);
     EXPECT_EQ(clipboardText(), QStringLiteral("before"));
     EXPECT_EQ(asked, 0);
 
@@ -240,7 +240,7 @@ TEST_F(ResultsTest, FailedSaveTellsAndLeavesTheOldFileUntouched)
 struct PlaceCase {
     const char* name;
     // A point in the window's inner area.
-    std::function<QPoint(const Form1Controls&)> at;
+    std::function<QPoint(const Form1Widgets&)> at;
 };
 
 void PrintTo(const PlaceCase& row, std::ostream* os)
@@ -259,14 +259,14 @@ class RightClick : public ResultsTest, public ::testing::WithParamInterface<Plac
 // pointer, and the focus is where it was (where the click alone leaves it: the walk field holds it).
 TEST_P(RightClick, OpensTheMenuAtThePointerAndLeavesTheFocus)
 {
-    ASSERT_TRUE(testsupport::activate(*form));
+    ASSERT_TRUE(testsupport::activate(*formWidget()));
     QWidget* const focus = QApplication::focusWidget();
     ASSERT_EQ(focus, controls().Picture1);
     const QPoint at = GetParam().at(controls());
-    QTest::mouseClick(form->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseClick(formWidget()->windowHandle(), Qt::RightButton, Qt::NoModifier, at);
     ASSERT_TRUE(testsupport::waitUntil([&] { return menu().isVisible(); }));
     // At the pointer, moved left where it would run past the screen's edge.
-    EXPECT_TRUE(menu().geometry().adjusted(-1, -1, 1, 1).contains(form->mapToGlobal(at))) << menu().pos().x();
+    EXPECT_TRUE(menu().geometry().adjusted(-1, -1, 1, 1).contains(formWidget()->mapToGlobal(at))) << menu().pos().x();
     menu().hide();
     testsupport::settle();
     EXPECT_EQ(QApplication::focusWidget(), focus);
@@ -274,19 +274,19 @@ TEST_P(RightClick, OpensTheMenuAtThePointerAndLeavesTheFocus)
 
 INSTANTIATE_TEST_SUITE_P(
     Places, RightClick,
-    ::testing::Values(PlaceCase{"cell", [](const Form1Controls& c) { return centreOf(c.kr(20)); }},
-                      PlaceCase{"greyedButton", [](const Form1Controls& c) { return centreOf(c.Command5); }},
-                      PlaceCase{"hint", [](const Form1Controls& c) { return centreOf(c.Label76); }},
-                      PlaceCase{"walkField", [](const Form1Controls& c) { return c.Picture1->mapTo(c.Picture1->window(), QPoint(20, 20)); }},
-                      PlaceCase{"background", [](const Form1Controls&) { return QPoint(100, 345); }}),
+    ::testing::Values(PlaceCase{"cell", [](const Form1Widgets& c) { return centreOf(c.kr(20)); }},
+                      PlaceCase{"greyedButton", [](const Form1Widgets& c) { return centreOf(c.Command5); }},
+                      PlaceCase{"hint", [](const Form1Widgets& c) { return centreOf(c.Label76); }},
+                      PlaceCase{"walkField", [](const Form1Widgets& c) { return c.Picture1->mapTo(c.Picture1->window(), QPoint(20, 20)); }},
+                      PlaceCase{"background", [](const Form1Widgets&) { return QPoint(100, 345); }}),
     testsupport::CaseName());
 
 TEST_F(ResultsTest, ShiftF10OpensTheMenuAtTheFocusedControl)
 {
-    ASSERT_TRUE(testsupport::activate(*form));
+    ASSERT_TRUE(testsupport::activate(*formWidget()));
     QWidget* const focus = QApplication::focusWidget();
     ASSERT_EQ(focus, controls().Picture1);
-    QTest::keyClick(form.get(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(formWidget(), Qt::Key_F10, Qt::ShiftModifier);
     ASSERT_TRUE(testsupport::waitUntil([&] { return menu().isVisible(); }));
     EXPECT_EQ(menu().pos(), focus->mapToGlobal(focus->rect().center()));
 }
@@ -303,7 +303,7 @@ TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
     ASSERT_TRUE(controls().Command5->isEnabled());
     const auto staggers = [&] { return controls().Label6->text().toInt(); };
 
-    results().contextMenu().popup(form->mapToGlobal(QPoint(100, 100)));
+    formWidget()->contextMenu()->popup(formWidget()->mapToGlobal(QPoint(100, 100)));
     ASSERT_TRUE(testsupport::waitUntil([&] { return menu().isVisible() && staggers() >= 2; }));
     menu().hide();
     testsupport::settle();
@@ -316,7 +316,7 @@ TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
     const int before = staggers();
     bool dialogActive = false;
     answer = [&] {
-        QDialog dialog(form.get());
+        QDialog dialog(formWidget());
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
             dialogActive = dialogActive || QApplication::activeWindow() == &dialog;
@@ -329,7 +329,7 @@ TEST_F(ResultsTest, MenuAndSaveDialogDuringARunCutNothingOff)
         return chosenPath;
     };
     entry(kSave)->trigger();
-    ASSERT_TRUE(testsupport::activate(*form)); // as a window manager gives the activation back
+    ASSERT_TRUE(testsupport::activate(*formWidget())); // as a window manager gives the activation back
     EXPECT_TRUE(dialogActive);
     EXPECT_GE(staggers(), before + 2);
     EXPECT_TRUE(Timer1().isEnabled()) << "trial 2 goes on";

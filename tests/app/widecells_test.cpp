@@ -18,7 +18,7 @@ protected:
     std::pair<int, int> inkColumns(const QImage& image, const ui::BorderedLabel& cell, int end) const
     {
         const qreal dpr = image.devicePixelRatio();
-        const QRect box = cell.geometry().intersected(QRect(0, 0, end, form->height()));
+        const QRect box = cell.geometry().intersected(QRect(0, 0, end, formWidget()->height()));
         const QRgb border = cell.palette().color(QPalette::WindowText).rgb();
         int first = -1;
         int last = -1;
@@ -40,12 +40,12 @@ protected:
 TEST_P(WideCells, ShowTheWholeDistance)
 {
     const int n = GetParam();
-    const Form1Controls& c = controls();
+    const Form1Widgets c = controls();
     c.kr(n - 1)->setText(QStringLiteral("10.3"));
     c.kr(n)->setText(QStringLiteral("10.3"));
     c.kr(n + 1)->setText(QStringLiteral("4.2"));
     testsupport::settle();
-    const QImage image = testsupport::grab(*form);
+    const QImage image = testsupport::grab(*formWidget());
 
     const int neighbourLeft = c.kr(n + 1)->geometry().left();
     const auto [usualFirst, usualLast] = inkColumns(image, *c.kr(n - 1), c.kr(n)->geometry().left());

@@ -6,6 +6,7 @@
 #include "graphs/form2.h"
 #include "graphs/form3.h"
 #include "ui/fonts.h"
+#include "ui/qtforms.h"
 
 #include <QApplication>
 
@@ -28,11 +29,12 @@ int main(int argc, char* argv[])
     for (int k = 0; k < rw::kCounterCount; ++k)
         dosu[k] = float((k * 7) % 12);
     const auto recorded = [] { return 51; };
-    std::unique_ptr<ui::FormWindow> form;
+    ui::QtRuntime runtime;
+    std::unique_ptr<graphs::GraphWindow> form;
     if (std::strcmp(argv[1], "form2") == 0)
-        form = std::make_unique<graphs::Form2>(dosu, recorded);
+        form = std::make_unique<graphs::Form2>(runtime, dosu, recorded);
     else
-        form = std::make_unique<graphs::Form3>(dosu, recorded);
+        form = std::make_unique<graphs::Form3>(runtime, dosu, recorded);
     form->Show();
     return QApplication::exec();
 }

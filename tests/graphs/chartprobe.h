@@ -5,6 +5,7 @@
 #include "graphs/form3.h"
 #include "tests/support/testsupport.h"
 #include "ui/picturearea.h"
+#include "ui/qtforms.h"
 
 #include <QColor>
 #include <QImage>
@@ -84,23 +85,24 @@ struct Chart {
     int bars; // counters shown, from dosu(0)
     // A new window over the counters and the number of trials they stand for, texts in
     // kTextColor; not shown yet.
-    std::function<ui::FormWindow*(std::span<const float, rw::kCounterCount>, std::function<int()>)> create;
-    std::function<ui::PictureArea*(ui::FormWindow*)> picture;
+    std::function<GraphWindow*(forms::Runtime&, std::span<const float, rw::kCounterCount>, std::function<int()>)> create;
+    std::function<ui::PictureArea*(GraphWindow*)> picture;
     // The user presses the window's close button.
-    std::function<void(ui::FormWindow*)> clickClose;
+    std::function<void(GraphWindow*)> clickClose;
 };
 
 template <class Form>
 Chart chartOf(const char* name, int bars)
 {
     return Chart{name, bars,
-                 [](std::span<const float, rw::kCounterCount> dosu, std::function<int()> trials) -> ui::FormWindow* {
-                     auto* form = new Form(dosu, std::move(trials));
-                     form->Picture1->setForeColor(kTextColor);
+                 [](forms::Runtime& runtime, std::span<const float, rw::kCounterCount> dosu,
+                    std::function<int()> trials) -> GraphWindow* {
+                     auto* form = new Form(runtime, dosu, std::move(trials));
+                     ui::widget<ui::PictureArea>(form->Picture1)->setForeColor(kTextColor);
                      return form;
                  },
-                 [](ui::FormWindow* form) { return static_cast<Form*>(form)->Picture1; },
-                 [](ui::FormWindow* form) { static_cast<Form*>(form)->Command1->click(); }};
+                 [](GraphWindow* form) { return ui::widget<ui::PictureArea>(form->Picture1); },
+                 [](GraphWindow* form) { form->Command1->click(); }};
 }
 
 inline const Chart kLinear = chartOf<graphs::Form2>("Linear", 31);

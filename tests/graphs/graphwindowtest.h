@@ -2,8 +2,9 @@
 
 #include "chartprobe.h"
 #include "ui/formwindow.h"
+#include "ui/qtforms.h"
 
-#include <QPointer>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -25,17 +26,16 @@ protected:
 
     void TearDown() override
     {
-        for (const QPointer<ui::FormWindow>& form : m_forms)
-            delete form.data();
+        m_forms.clear();
         ui::FormWindow::setMainForm(nullptr);
         delete m_main;
         flushDeletes();
     }
 
     // Creates the chart's window over dosu and shows it, which draws the chart once.
-    ui::FormWindow* open(const Chart& chart)
+    GraphWindow* open(const Chart& chart)
     {
-        ui::FormWindow* form = chart.create(dosu, [this] { return trials; });
+        GraphWindow* form = chart.create(runtime, dosu, [this] { return trials; });
         m_forms.emplace_back(form);
         form->Show();
         testsupport::settle();
@@ -43,7 +43,7 @@ protected:
     }
 
     // The user goes back to the main window, then to the graph window again.
-    void activateAgain(ui::FormWindow* form)
+    void activateAgain(GraphWindow* form)
     {
         m_main->Show();
         form->Show();
@@ -54,12 +54,13 @@ protected:
     // the test.
     Counters dosu{};
     int trials = 0;
+    ui::QtRuntime runtime;
 
     static void flushDeletes() { testsupport::settle(); }
 
 private:
     ui::FormWindow* m_main = nullptr;
-    std::vector<QPointer<ui::FormWindow>> m_forms;
+    std::vector<std::unique_ptr<GraphWindow>> m_forms;
 };
 
 } // namespace graphs::test

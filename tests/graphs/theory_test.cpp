@@ -8,6 +8,7 @@
 #include "stats/walkstats.h"
 #include "ui/contextmenu.h"
 #include "ui/qbcolor.h"
+#include "ui/qtforms.h"
 #include "ui/savefile.h"
 
 #include <QAction>
@@ -54,12 +55,24 @@ protected:
 
     const Chart& chart() const { return *GetParam().chart; }
 
-    static GraphWindow& graph(ui::FormWindow* form) { return *qobject_cast<GraphWindow*>(form); }
-    static const TheoryOverlay& overlay(ui::FormWindow* form) { return *form->findChild<TheoryOverlay*>(); }
+    // The theory marks of a chart window as the tests read them.
+    struct OverlayView {
+        const GraphWindow& form;
+        QString label() const { return QString::fromStdString(form.theory().label()); }
+        QRectF labelBox() const
+        {
+            const TheoryOverlay::Box box = form.theory().labelBox();
+            return QRectF(box.left, box.top, box.width, box.height);
+        }
+        bool isHidden() const { return !form.Picture1->LayerVisible(); }
+    };
+    static OverlayView overlay(GraphWindow* form) { return {*form}; }
+    static QImage shownImage(GraphWindow* form) { return ui::widget<ui::QtPicture>(form->Picture1)->shownImage(); }
+    static QMenu& menuOf(GraphWindow* form) { return ui::widget(form->window())->contextMenu()->menu(); }
 
-    static QAction* entry(ui::FormWindow* form, const QString& text)
+    static QAction* entry(GraphWindow* form, const QString& text)
     {
-        for (QAction* action : graph(form).contextMenu().menu().actions()) {
+        for (QAction* action : menuOf(form).actions()) {
             if (action->text() == text)
                 return action;
         }
@@ -85,7 +98,7 @@ protected:
         return QRect(from, QPoint(to.x(), from.y() + 1));
     }
 
-    static QRect labelPixels(const ui::PictureArea& p, const TheoryOverlay& layer)
+    static QRect labelPixels(const ui::PictureArea& p, const OverlayView& layer)
     {
         const QRectF box = layer.labelBox();
         return QRect(imagePixel(p, box.topLeft()), imagePixel(p, box.bottomRight()));
@@ -97,11 +110,11 @@ protected:
 TEST_P(TheoryTest, MarksStandAtTheHeightsOfTheExpectedCounts)
 {
     trials = 40;
-    ui::FormWindow* form = open(chart());
+    GraphWindow* form = open(chart());
     const ui::PictureArea& p = *chart().picture(form);
     const QImage chartAlone = p.image().copy();
     entry(form, kTheory)->trigger();
-    const QImage shown = graph(form).shownImage();
+    const QImage shown = shownImage(form);
 
     QRegion expectedChange(labelPixels(p, overlay(form)));
     for (int k = 0; k < chart().bars; ++k) {
@@ -129,7 +142,7 @@ TEST_P(TheoryTest, MarksStandAtTheHeightsOfTheExpectedCounts)
 TEST_P(TheoryTest, MarksFollowTheTrialsOfTheLastActivation)
 {
     trials = 10;
-    ui::FormWindow* form = open(chart());
+    GraphWindow* form = open(chart());
     const ui::PictureArea& p = *chart().picture(form);
     trials = 30;
     entry(form, kTheory)->trigger();
@@ -139,7 +152,7 @@ TEST_P(TheoryTest, MarksFollowTheTrialsOfTheLastActivation)
     EXPECT_EQ(overlay(form).label(), QStringLiteral("赤：理論値（30回）"));
     const int k = chart().bars / 4;
     const int x = imagePixel(p, {3.5 + k, 0}).x();
-    EXPECT_EQ(testsupport::pixel(graph(form).shownImage(), {x, markPixels(p, k, 30).top()}), kRed);
+    EXPECT_EQ(testsupport::pixel(shownImage(form), {x, markPixels(p, k, 30).top()}), kRed);
     testsupport::settle();
     EXPECT_EQ(testsupport::pixel(testsupport::grab(*chart().picture(form)),
                                  p.innerRect().topLeft() + QPoint(x, markPixels(p, k, 30).top())),
@@ -158,7 +171,7 @@ TEST_P(TheoryTest, TurnedOffTheChartIsThePixelsOfAWindowThatNeverHadIt)
     const auto drawTwice = [&](bool theory) {
         dosu = first;
         trials = 20;
-        ui::FormWindow* form = open(chart());
+        GraphWindow* form = open(chart());
         if (theory)
             entry(form, kTheory)->trigger();
         dosu = second;
@@ -167,18 +180,18 @@ TEST_P(TheoryTest, TurnedOffTheChartIsThePixelsOfAWindowThatNeverHadIt)
         return form;
     };
 
-    ui::FormWindow* withTheory = drawTwice(true);
+    GraphWindow* withTheory = drawTwice(true);
     ui::PictureArea& p = *chart().picture(withTheory);
     const QImage whileOn = testsupport::grab(p);
     entry(withTheory, kTheory)->trigger();
     testsupport::settle();
-    ui::FormWindow* without = drawTwice(false);
+    GraphWindow* without = drawTwice(false);
     ui::PictureArea& q = *chart().picture(without);
 
     EXPECT_TRUE(testsupport::differenceBounds(q.image(), p.image()).isEmpty());
     EXPECT_TRUE(testsupport::differenceBounds(testsupport::grab(q), testsupport::grab(p)).isEmpty());
     EXPECT_FALSE(testsupport::differenceBounds(testsupport::grab(q), whileOn).isEmpty()) << "the marks showed";
-    EXPECT_TRUE(testsupport::differenceBounds(graph(withTheory).shownImage(), q.image()).isEmpty());
+    EXPECT_TRUE(testsupport::differenceBounds(shownImage(withTheory), q.image()).isEmpty());
 }
 
 // The label stands in free space at the top right, inside the picture, clear of every text,
@@ -186,7 +199,7 @@ TEST_P(TheoryTest, TurnedOffTheChartIsThePixelsOfAWindowThatNeverHadIt)
 TEST_P(TheoryTest, LabelStandsInFreeSpaceAtTheTopRight)
 {
     trials = 51;
-    ui::FormWindow* form = open(chart());
+    GraphWindow* form = open(chart());
     const ui::PictureArea& p = *chart().picture(form);
     entry(form, kTheory)->trigger();
     const QRect label = labelPixels(p, overlay(form));
@@ -200,7 +213,7 @@ TEST_P(TheoryTest, LabelStandsInFreeSpaceAtTheTopRight)
     EXPECT_EQ(around.line, 0);
     EXPECT_EQ(around.bar, 0);
     int reddish = 0;
-    const QImage shown = graph(form).shownImage();
+    const QImage shown = shownImage(form);
     for (int y = label.top(); y <= label.bottom(); ++y)
         for (int x = label.left(); x <= label.right(); ++x) {
             const QColor c = testsupport::pixel(shown, {x, y});
@@ -211,9 +224,9 @@ TEST_P(TheoryTest, LabelStandsInFreeSpaceAtTheTopRight)
 
 TEST_P(TheoryTest, MenuEntriesAndTheCheckItemOffWhenTheWindowOpens)
 {
-    ui::FormWindow* form = open(chart());
+    GraphWindow* form = open(chart());
     QStringList texts;
-    for (const QAction* action : graph(form).contextMenu().menu().actions())
+    for (const QAction* action : menuOf(form).actions())
         texts << action->text();
     EXPECT_EQ(texts, (QStringList{kTheory, QString(), kCopyImage, kSaveImage}));
     EXPECT_TRUE(entry(form, kTheory)->isCheckable());
@@ -227,7 +240,7 @@ TEST_P(TheoryTest, MenuEntriesAndTheCheckItemOffWhenTheWindowOpens)
 TEST_P(TheoryTest, ImageCopyIsThePicturesPixels)
 {
     trials = 33;
-    ui::FormWindow* form = open(chart());
+    GraphWindow* form = open(chart());
     ui::PictureArea& p = *chart().picture(form);
     QGuiApplication::clipboard()->clear();
     entry(form, kCopyImage)->trigger();
@@ -235,9 +248,9 @@ TEST_P(TheoryTest, ImageCopyIsThePicturesPixels)
 
     entry(form, kTheory)->trigger();
     testsupport::settle();
-    ASSERT_TRUE(testsupport::activate(*form));
+    ASSERT_TRUE(testsupport::activate(*ui::widget(form->window())));
     QGuiApplication::clipboard()->clear();
-    QTest::keySequence(form, QKeySequence::Copy);
+    QTest::keySequence(ui::widget(form->window()), QKeySequence::Copy);
     const QImage window = testsupport::grab(p);
     const qreal dpr = window.devicePixelRatio();
     const QRect inner = p.innerRect();
@@ -255,7 +268,7 @@ TEST_P(TheoryTest, ImageCopyIsThePicturesPixels)
 TEST_P(TheoryTest, ImageSaveWritesThePngOfWhatIsShown)
 {
     trials = 12;
-    ui::FormWindow* form = open(chart());
+    GraphWindow* form = open(chart());
     entry(form, kTheory)->trigger();
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("chart.png"));
@@ -263,7 +276,7 @@ TEST_P(TheoryTest, ImageSaveWritesThePngOfWhatIsShown)
     QString title;
     QString filter;
     QStringList failures;
-    graph(form).setSaveDialogs(ui::SaveDialogs{
+    runtime.setSaveDialogs(ui::SaveDialogs{
         [&](QWidget*, const QString& t, const QString& p, const QString& f) {
             title = t;
             proposed = p;
@@ -276,7 +289,7 @@ TEST_P(TheoryTest, ImageSaveWritesThePngOfWhatIsShown)
     QImage saved;
     ASSERT_TRUE(saved.load(path, "PNG"));
     EXPECT_TRUE(testsupport::differenceBounds(saved.convertToFormat(QImage::Format_RGB32),
-                                              graph(form).shownImage().convertToFormat(QImage::Format_RGB32))
+                                              shownImage(form).convertToFormat(QImage::Format_RGB32))
                     .isEmpty());
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(title, QStringLiteral("画像を保存"));
@@ -293,7 +306,7 @@ TEST_P(TheoryTest, ImageSaveWritesThePngOfWhatIsShown)
 TEST_P(TheoryTest, ShownTheMarksAreAllThatChanges)
 {
     trials = 40;
-    ui::FormWindow* form = open(chart());
+    GraphWindow* form = open(chart());
     ui::PictureArea& p = *chart().picture(form);
     testsupport::settle();
     const QImage off = testsupport::grab(p).convertToFormat(QImage::Format_RGB32);

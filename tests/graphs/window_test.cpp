@@ -2,8 +2,9 @@
 // closing and showing again, and the counters left alone.
 
 #include "graphwindowtest.h"
-#include "ui/defaultinstance.h"
+#include "forms/form.h"
 #include "ui/fonts.h"
+#include "ui/qtforms.h"
 #include "ui/twips.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ TEST_P(ChartWindowTest, SecondActivationWithLowerCountersLeavesTheOldBoxAbove)
     const Chart& chart = *GetParam();
     constexpr int k = 6; // the bar from 9 to 10
     dosu[k] = 20;
-    ui::FormWindow* form = open(chart);
+    GraphWindow* form = open(chart);
     dosu[k] = 5;
     activateAgain(form);
 
@@ -43,7 +44,7 @@ TEST_P(ChartWindowTest, ActivationWithUnchangedCountersLooksAsBefore)
     const Chart& chart = *GetParam();
     for (int k = 0; k < rw::kCounterCount; ++k)
         dosu[k] = float((k * 7) % 12);
-    ui::FormWindow* form = open(chart);
+    GraphWindow* form = open(chart);
     const QImage first = chart.picture(form)->image().copy();
 
     activateAgain(form);
@@ -54,10 +55,10 @@ TEST_P(ChartWindowTest, ActivationWithUnchangedCountersLooksAsBefore)
 TEST_P(ChartWindowTest, CloseAndShowAgainStartsBlank)
 {
     const Chart& chart = *GetParam();
-    ui::DefaultInstance<ui::FormWindow> instance([&] { return chart.create(dosu, [] { return 0; }); });
+    forms::DefaultInstance<GraphWindow> instance(runtime, [&] { return std::unique_ptr<GraphWindow>(chart.create(runtime, dosu, [] { return 0; })); });
     constexpr int k = 4; // the bar from 7 to 8
     dosu[k] = 20;
-    ui::FormWindow& first = instance.Show();
+    GraphWindow& first = instance.Show();
     ASSERT_EQ(inkAt(*chart.picture(&first), {7.65, 22.5}), Ink::Bar);
 
     chart.clickClose(&first);
@@ -65,11 +66,10 @@ TEST_P(ChartWindowTest, CloseAndShowAgainStartsBlank)
     ASSERT_EQ(instance.get(), nullptr);
 
     dosu[k] = 5;
-    ui::FormWindow& second = instance.Show();
+    GraphWindow& second = instance.Show();
     const ui::PictureArea& p = *chart.picture(&second);
     EXPECT_EQ(inkAt(p, {7.5, 32.5}), Ink::Bar);
     EXPECT_EQ(inkAt(p, {7.65, 22.5}), Ink::Blank) << "the old box is gone";
-    delete &second;
 }
 
 TEST_P(ChartWindowTest, OpeningActivatingAndClosingLeaveTheCountersAlone)
@@ -79,8 +79,8 @@ TEST_P(ChartWindowTest, OpeningActivatingAndClosingLeaveTheCountersAlone)
         dosu[k] = float(k % 9);
     const Counters before = dosu;
 
-    ui::DefaultInstance<ui::FormWindow> instance([&] { return chart.create(dosu, [] { return 0; }); });
-    ui::FormWindow& form = instance.Show();
+    forms::DefaultInstance<GraphWindow> instance(runtime, [&] { return std::unique_ptr<GraphWindow>(chart.create(runtime, dosu, [] { return 0; })); });
+    GraphWindow& form = instance.Show();
     activateAgain(&form);
     chart.clickClose(&form);
     flushDeletes();
@@ -94,15 +94,16 @@ INSTANTIATE_TEST_SUITE_P(Charts, ChartWindowTest, ::testing::Values(&kLinear, &k
 // The window manager's close does what the close button does.
 TEST_F(GraphWindowTest, WindowManagerCloseUnloads)
 {
-    ui::DefaultInstance<graphs::Form2> instance([&] { return new graphs::Form2(dosu, [] { return 0; }); });
-    testsupport::closeFromWindowManager(instance.Show());
+    forms::DefaultInstance<graphs::Form2> instance(
+        runtime, [&] { return std::make_unique<graphs::Form2>(runtime, dosu, [] { return 0; }); });
+    testsupport::closeFromWindowManager(*ui::widget(instance.Show().window()));
     flushDeletes();
     EXPECT_EQ(instance.get(), nullptr);
 }
 
 struct Layout {
     const char* name;
-    std::function<ui::FormWindow*(std::span<const float, rw::kCounterCount>)> create;
+    std::function<GraphWindow*(forms::Runtime&, std::span<const float, rw::kCounterCount>)> create;
     QString caption;
     ui::TwipsRect inner;
     double scaleWidth;
@@ -121,24 +122,26 @@ QWidget* nextTabStop(QWidget* w)
     return w;
 }
 
-template <class Form>
-void expectControls(const Form& form, const Layout& layout)
+void expectControls(const GraphWindow& graph, const Layout& layout)
 {
+    const QWidget& form = *ui::widget(graph.window());
+    auto* picture = ui::widget<ui::PictureArea>(graph.Picture1);
+    auto* close = ui::widget<QPushButton>(graph.Command1);
     EXPECT_EQ(form.geometry(), ui::toPixels(layout.inner));
     EXPECT_EQ(form.windowTitle(), layout.caption);
-    EXPECT_EQ(form.Picture1->geometry(), ui::toPixels({120, 600, 7335, 5655}));
-    EXPECT_EQ(form.Picture1->scaleWidth(), layout.scaleWidth);
-    EXPECT_EQ(form.Picture1->scaleHeight(), 37);
-    EXPECT_EQ(form.Command1->geometry(), ui::toPixels({6600, 0, 975, 375}));
-    EXPECT_EQ(form.Command1->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(picture->geometry(), ui::toPixels({120, 600, 7335, 5655}));
+    EXPECT_EQ(picture->scaleWidth(), layout.scaleWidth);
+    EXPECT_EQ(picture->scaleHeight(), 37);
+    EXPECT_EQ(close->geometry(), ui::toPixels({6600, 0, 975, 375}));
+    EXPECT_EQ(close->text(), QStringLiteral("閉じる"));
     if (layout.buttonPoints > 0) {
-        EXPECT_EQ(form.Command1->font().pointSizeF(), layout.buttonPoints);
-        EXPECT_EQ(form.Command1->font().family(), ui::layoutFont(layout.buttonPoints).family());
+        EXPECT_EQ(close->font().pointSizeF(), layout.buttonPoints);
+        EXPECT_EQ(close->font().family(), ui::layoutFont(layout.buttonPoints).family());
     } else {
-        EXPECT_EQ(form.Command1->font(), QApplication::font(form.Command1));
+        EXPECT_EQ(close->font(), QApplication::font(close));
     }
-    QWidget* first = layout.pictureFirst ? static_cast<QWidget*>(form.Picture1) : form.Command1;
-    QWidget* second = layout.pictureFirst ? static_cast<QWidget*>(form.Command1) : form.Picture1;
+    QWidget* first = layout.pictureFirst ? static_cast<QWidget*>(picture) : close;
+    QWidget* second = layout.pictureFirst ? static_cast<QWidget*>(close) : picture;
     EXPECT_EQ(form.focusWidget(), first);
     EXPECT_EQ(nextTabStop(first), second);
     EXPECT_EQ(nextTabStop(second), first);
@@ -147,21 +150,17 @@ void expectControls(const Form& form, const Layout& layout)
 TEST_P(LayoutTest, PlacesAndSizes)
 {
     const Layout& layout = GetParam();
-    ui::FormWindow* form = layout.create(dosu);
+    const std::unique_ptr<GraphWindow> form(layout.create(runtime, dosu));
     form->Show();
-    if (auto* f2 = qobject_cast<graphs::Form2*>(form))
-        expectControls(*f2, layout);
-    else
-        expectControls(*qobject_cast<graphs::Form3*>(form), layout);
-    delete form;
+    expectControls(*form, layout);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, LayoutTest,
     ::testing::Values(
-        Layout{"Form2", [](auto d) { return new graphs::Form2(d, [] { return 0; }); }, QStringLiteral("ｘ座標の度数分布"),
+        Layout{"Form2", [](forms::Runtime& r, auto d) -> GraphWindow* { return new graphs::Form2(r, d, [] { return 0; }); }, QStringLiteral("ｘ座標の度数分布"),
                {3855, 2610, 7605, 6465}, 37, true, 0},
-        Layout{"Form3", [](auto d) { return new graphs::Form3(d, [] { return 0; }); }, QStringLiteral("原点からの距離の度数分布"),
+        Layout{"Form3", [](forms::Runtime& r, auto d) -> GraphWindow* { return new graphs::Form3(r, d, [] { return 0; }); }, QStringLiteral("原点からの距離の度数分布"),
                {3855, 2610, 7605, 6435}, 21, false, 9.75}),
     [](const auto& row) { return std::string(row.param.name); });
 

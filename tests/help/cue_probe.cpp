@@ -17,6 +17,7 @@
 
 #include "app/form1.h"
 #include "app/startup.h"
+#include "ui/qtforms.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -81,7 +82,7 @@ int main(int argc, char** argv)
     // The program's own arguments end here; Qt sees only the program name.
     int programArgc = 1;
     return app::runProgram(programArgc, argv, [&](app::Form1& form) {
-        auto* helpButton = form.findChild<QPushButton*>(QStringLiteral("Command8"));
+        auto* helpButton = ui::widget(form.window())->findChild<QPushButton*>(QStringLiteral("Command8"));
         if (!helpButton) {
             std::fprintf(stderr, "help_cue_probe: the main window has no Command8\n");
             std::exit(2);

@@ -1,5 +1,5 @@
-#include "help/mmcontrol.h"
-#include "help/soundmmcontrol.h"
+#include "help/cue.h"
+#include "ui/soundmmcontrol.h"
 #include "tests/support/testsupport.h"
 
 #include <QApplication>
@@ -59,7 +59,7 @@ TEST_P(FindCueFile, TakesTheFirstFolderThatHoldsTheFile)
     for (int f : c.foldersWithDirectoryOfThatName)
         ASSERT_TRUE(QDir(folders[f]).mkdir("pinpon.wav"));
 
-    const QString found = help::findCueFile("pinpon.wav", folders);
+    const QString found = ui::findCueFile("pinpon.wav", folders);
     if (c.expectedFolder < 0)
         EXPECT_TRUE(found.isEmpty()) << found.toStdString();
     else
@@ -79,11 +79,11 @@ TEST(FindCueFileNames, AnAbsoluteNameIsOnlyCheckedForExistence)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath("endpinpon.wav");
-    EXPECT_TRUE(help::findCueFile(path, {QDir::tempPath()}).isEmpty());
+    EXPECT_TRUE(ui::findCueFile(path, {QDir::tempPath()}).isEmpty());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
-    EXPECT_EQ(help::findCueFile(path, {QDir::tempPath()}), path);
+    EXPECT_EQ(ui::findCueFile(path, {QDir::tempPath()}), path);
 }
 
 // Collects the program's warnings while a test runs.
@@ -121,7 +121,7 @@ private:
 // Whether no effect of the control is still loading (setSource starts the loading at once). Qt's
 // sample cache must not be loading when the process ends: its loader thread and its destructor
 // then wait for each other for ever.
-bool effectsSettled(const help::SoundMMControl& control)
+bool effectsSettled(const ui::SoundMMControl& control)
 {
     const QList<QSoundEffect*> effects = control.findChildren<QSoundEffect*>();
     return std::none_of(effects.begin(), effects.end(),
@@ -155,7 +155,7 @@ protected:
 TEST_F(SoundMMControlTest, MissingCueIsSilentWithOneWarning)
 {
     // The file is looked up at Open, so the warning comes before PlayCue returns.
-    help::SoundMMControl control;
+    ui::SoundMMControl control;
     help::PlayCue(control, "nosuchcue.wav");
     help::PlayCue(control, "nosuchcue.wav");
     testsupport::settle();
@@ -179,7 +179,7 @@ TEST_F(SoundMMControlTest, CorruptCueInWorkingDirectoryIsSilentWithAWarning)
     corrupt.write(noise);
     corrupt.close();
 
-    help::SoundMMControl control;
+    ui::SoundMMControl control;
     help::PlayCue(control, "pinpon.wav");
     const QString corruptPath = QFileInfo(corrupt).absoluteFilePath();
     EXPECT_TRUE(testsupport::waitUntil([&] { return warnings.contains(corruptPath); }, 5000))
@@ -197,7 +197,7 @@ TEST_F(SoundMMControlTest, FallsBackToTheCueBesideTheExecutableAndKeepsOneEffect
 {
     // Each Open looks the file up and makes or reuses its effect before PlayCue returns; the
     // effects then finish loading before the test ends.
-    help::SoundMMControl control;
+    ui::SoundMMControl control;
     for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav", "pinpon.wav", "endpinpon.wav"})
         help::PlayCue(control, cue);
     EXPECT_TRUE(testsupport::waitUntil([&] { return effectsSettled(control); }, 5000));
@@ -214,7 +214,7 @@ TEST_F(SoundMMControlTest, FallsBackToTheCueBesideTheExecutableAndKeepsOneEffect
 // Without the sound module the cues are silent after one line, and nothing else changes.
 TEST_F(SoundMMControlTest, WithoutTheSoundModuleOneLineAndSilence)
 {
-    help::SoundMMControl control(QStringList{work.path()});
+    ui::SoundMMControl control(QStringList{work.path()});
     for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav"})
         help::PlayCue(control, cue);
 

@@ -1,6 +1,7 @@
 #include "help/exitquestion.h"
-#include "help/translation.h"
+#include "ui/translation.h"
 #include "ui/keyboard.h"
+#include "ui/qtforms.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -45,7 +46,7 @@ QMessageBox* openMessageBox()
 
 // Asks the question; once the box is up, looks at it and answers with `answer`. A box that
 // somehow stays open is rejected after a few seconds, so the test can never hang.
-int askAndAnswer(QWidget* parent, SeenBox& seen, const std::function<void(QMessageBox&)>& answer)
+int askAndAnswer(ui::QtWindow* parent, SeenBox& seen, const std::function<void(QMessageBox&)>& answer)
 {
     QTimer poll;
     poll.setInterval(10);
@@ -77,8 +78,11 @@ int askAndAnswer(QWidget* parent, SeenBox& seen, const std::function<void(QMessa
     });
     giveUp.start(5000);
 
-    help::MessageBoxExitQuestion question;
-    return question.Ask(parent);
+    ui::QtRuntime runtime;
+    help::MessageBoxExitQuestion question(runtime);
+    int answered = 0;
+    question.Ask(*parent, [&](int ret) { answered = ret; });
+    return answered;
 }
 
 struct AnswerCase {
@@ -98,7 +102,8 @@ void PrintTo(const AnswerCase& row, std::ostream* out)
 class ExitQuestionTest : public testing::TestWithParam<AnswerCase> {
 protected:
     ui::EnterPressesButtons enterPressesButtons{*QCoreApplication::instance()};
-    QWidget mainWindow;
+    forms::WindowEvents events;
+    ui::QtWindow mainWindow{"main", "main", {0, 0, 3000, 2000}, events};
     void SetUp() override { mainWindow.show(); }
 };
 
@@ -152,7 +157,8 @@ TEST(ExitQuestionLook, ButtonsStayPlainEvenWhereTheStyleDecoratesThem)
 {
     const QString previousStyle = QApplication::style()->name();
     QApplication::setStyle(new IconButtonStyle);
-    QWidget mainWindow;
+    forms::WindowEvents events;
+    ui::QtWindow mainWindow("main", "main", {0, 0, 3000, 2000}, events);
     mainWindow.show();
     SeenBox seen;
     askAndAnswer(&mainWindow, seen, [](QMessageBox& b) { b.button(QMessageBox::No)->click(); });
@@ -176,9 +182,10 @@ protected:
 
 TEST_F(JapaneseTranslation, TurnsTheQuestionsButtonsJapanese)
 {
-    ASSERT_TRUE(help::installJapaneseQtTranslation(*qApp)) << "is qt6-translations-l10n installed?";
+    ASSERT_TRUE(ui::installJapaneseQtTranslation(*qApp)) << "is qt6-translations-l10n installed?";
 
-    QWidget mainWindow;
+    forms::WindowEvents events;
+    ui::QtWindow mainWindow("main", "main", {0, 0, 3000, 2000}, events);
     mainWindow.show();
     SeenBox seen;
     askAndAnswer(&mainWindow, seen, [](QMessageBox& b) { b.button(QMessageBox::No)->click(); });
@@ -192,7 +199,7 @@ TEST_F(JapaneseTranslation, MissingFileLeavesTheButtonsInEnglish)
     QTemporaryDir empty;
     ASSERT_TRUE(empty.isValid());
     testing::internal::CaptureStderr();
-    const bool installed = help::installJapaneseQtTranslation(*qApp, empty.path());
+    const bool installed = ui::installJapaneseQtTranslation(*qApp, empty.path());
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_FALSE(installed);

@@ -75,38 +75,44 @@ protected:
 class Form4Test : public testing::Test {
 protected:
     MainStandIn main;
-    QPointer<help::Form4> form;
+    ui::QtRuntime runtime;
+    // The help window as the main window holds it: its Unload lets go of it.
+    forms::DefaultInstance<help::Form4> instance{runtime, [this] { return std::make_unique<help::Form4>(runtime); }};
+    help::Form4* form = nullptr;
+    // The help window's own widgets.
+    ui::QtWindow* window() const { return ui::widget(form->window()); }
+    ui::PictureArea* picture() const { return ui::widget<ui::PictureArea>(form->Picture1); }
+    QPushButton* closeButton() const { return ui::widget<QPushButton>(form->Command1); }
 
     void SetUp() override
     {
         ui::FormWindow::setMainForm(&main);
         main.Show();
-        form = new help::Form4();
-        form->Show();
+        form = &instance.Show();
         testsupport::settle();
     }
 
     void TearDown() override
     {
-        delete form.data();
+        testsupport::settle();
         ui::FormWindow::setMainForm(nullptr);
     }
 
     // Pixel rows of text line `row` of the picture.
     QRect rowBand(int row) const
     {
-        const double h = form->Picture1->textLineHeight();
-        const int top = form->Picture1->toInnerPixel({0.0, row * h}).y();
-        const int bottom = form->Picture1->toInnerPixel({0.0, (row + 1) * h}).y();
+        const double h = picture()->textLineHeight();
+        const int top = picture()->toInnerPixel({0.0, row * h}).y();
+        const int bottom = picture()->toInnerPixel({0.0, (row + 1) * h}).y();
         return QRect(0, top, imageWidth(), bottom - top);
     }
-    int imageWidth() const { return form->Picture1->innerRect().width(); }
-    int imageHeight() const { return form->Picture1->innerRect().height(); }
+    int imageWidth() const { return picture()->innerRect().width(); }
+    int imageHeight() const { return picture()->innerRect().height(); }
 
     // The smallest rectangle holding every non-white pixel of the area; empty when all is white.
     QRect inkBounds(const QRect& area) const
     {
-        const QImage& image = form->Picture1->image();
+        const QImage& image = picture()->image();
         QRect bounds;
         const QRect clipped = area & QRect(0, 0, imageWidth(), imageHeight());
         for (int y = clipped.top(); y <= clipped.bottom(); ++y)
@@ -120,21 +126,21 @@ protected:
 TEST(HelpText, ReadsExactlyAsWrittenIncludingItsLeadingSpaces)
 {
     for (int line = 0; line < help::kHelpLineCount; ++line)
-        EXPECT_EQ(help::kHelpText[line], kExpectedText[line]) << "line " << line + 1;
-    EXPECT_EQ(help::kHelpText[help::kProblemLineCount], u"　【操作方法】");
+        EXPECT_EQ(ui::toQString(help::kHelpText[line]), kExpectedText[line].toString()) << "line " << line + 1;
+    EXPECT_EQ(help::kHelpText[help::kProblemLineCount], "　【操作方法】");
 }
 
 TEST_F(Form4Test, LaidOutWithTheCloseButtonHoldingTheFocus)
 {
-    EXPECT_EQ(form->windowTitle(), QStringLiteral(" ランタダムウォーク＿ヘルプ（設問と操作方法）"));
-    EXPECT_EQ(form->Command1->text(), QStringLiteral("閉じる"));
-    EXPECT_EQ(form->Command1->geometry(), ui::toPixels({7560, 0, 855, 375}));
-    EXPECT_EQ(form->Picture1->geometry(), ui::toPixels({120, 480, 8295, 6735}));
-    EXPECT_EQ(form->Picture1->backColor(), QColor(Qt::white));
-    EXPECT_DOUBLE_EQ(form->Picture1->font().pointSizeF(), 11.25);
+    EXPECT_EQ(window()->windowTitle(), QStringLiteral(" ランタダムウォーク＿ヘルプ（設問と操作方法）"));
+    EXPECT_EQ(closeButton()->text(), QStringLiteral("閉じる"));
+    EXPECT_EQ(closeButton()->geometry(), ui::toPixels({7560, 0, 855, 375}));
+    EXPECT_EQ(picture()->geometry(), ui::toPixels({120, 480, 8295, 6735}));
+    EXPECT_EQ(picture()->backColor(), QColor(Qt::white));
+    EXPECT_DOUBLE_EQ(picture()->font().pointSizeF(), 11.25);
 
-    ASSERT_TRUE(testsupport::activate(*form));
-    EXPECT_EQ(QApplication::focusWidget(), form->Command1);
+    ASSERT_TRUE(testsupport::activate(*window()));
+    EXPECT_EQ(QApplication::focusWidget(), closeButton());
 }
 
 // The help window has no icon, even where the program sets one for all its windows.
@@ -142,7 +148,7 @@ TEST_F(Form4Test, ShowsNoIcon)
 {
     const QPixmap programIcon(8, 8);
     QApplication::setWindowIcon(QIcon(programIcon));
-    const QImage icon = form->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage icon = window()->windowIcon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
     QApplication::setWindowIcon(QIcon());
     ASSERT_FALSE(icon.isNull());
     for (int y = 0; y < icon.height(); ++y)
@@ -154,7 +160,7 @@ TEST_F(Form4Test, ShowsNoIcon)
 // and never wraps.
 TEST_F(Form4Test, PrintsEachLineOnItsOwnTextLineWithoutWrapping)
 {
-    const QFont font = form->Picture1->font();
+    const QFont font = picture()->font();
     const double ascent = QFontMetricsF(font).ascent();
     for (int row = 0; row < kRows; ++row) {
         SCOPED_TRACE("text line " + std::to_string(row + 1));
@@ -183,10 +189,10 @@ TEST_F(Form4Test, PrintsEachLineOnItsOwnTextLineWithoutWrapping)
 // picture, and no ink touches its right edge.
 TEST_F(Form4Test, EveryLineEndsInsideThePicture)
 {
-    const QFont font = form->Picture1->font();
+    const QFont font = picture()->font();
     EXPECT_DOUBLE_EQ(font.pointSizeF(), 11.25);
-    const QFontMetricsF metrics(font, form->Picture1);
-    const int left = form->Picture1->toInnerPixel({0.0, 0.0}).x();
+    const QFontMetricsF metrics(font, picture());
+    const int left = picture()->toInnerPixel({0.0, 0.0}).x();
     double widest = 0;
     for (QStringView line : kExpectedText) {
         const double advance = metrics.horizontalAdvance(line.toString());
@@ -198,7 +204,7 @@ TEST_F(Form4Test, EveryLineEndsInsideThePicture)
     wider.setStretch(font.stretch() + 1);
     double widestWider = 0;
     for (QStringView line : kExpectedText)
-        widestWider = std::max(widestWider, QFontMetricsF(wider, form->Picture1).horizontalAdvance(line.toString()));
+        widestWider = std::max(widestWider, QFontMetricsF(wider, picture()).horizontalAdvance(line.toString()));
     EXPECT_GE(left + widestWider, imageWidth());
 
     const QRect rightEdge(imageWidth() - 2, 0, 2, imageHeight());
@@ -207,14 +213,14 @@ TEST_F(Form4Test, EveryLineEndsInsideThePicture)
 
 TEST_F(Form4Test, EveryActivationClearsThePictureAndPrintsTheTextOnce)
 {
-    const QImage first = form->Picture1->image().copy();
+    const QImage first = picture()->image().copy();
     for (int round = 0; round < 3; ++round) {
         // A mark that only a cleared picture loses.
-        form->Picture1->Box({60, 60}, {600, 600}, Qt::black, true);
+        picture()->Box({60, 60}, {600, 600}, Qt::black, true);
         main.Show();
         form->Show();
         testsupport::settle();
-        EXPECT_TRUE(testsupport::differenceBounds(first, form->Picture1->image()).isNull())
+        EXPECT_TRUE(testsupport::differenceBounds(first, picture()->image()).isNull())
             << "activation " << round + 2 << " left a different picture";
     }
 }
@@ -235,15 +241,17 @@ class Form4CloseTest : public Form4Test, public testing::WithParamInterface<Clos
 TEST_P(Form4CloseTest, UnloadsTheWindowAndActivatesTheMainWindow)
 {
     const int activationsBefore = main.activations;
+    const QPointer<QWidget> shown(window());
     GetParam().close(*form);
-    EXPECT_TRUE(testsupport::waitUntil([&] { return form.isNull(); })) << "the help window was not destroyed";
+    EXPECT_TRUE(testsupport::waitUntil([&] { return shown.isNull() && !instance.get(); }))
+        << "the help window was not destroyed";
     EXPECT_EQ(main.activations, activationsBefore + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, Form4CloseTest,
                          testing::Values(CloseCase{"CloseButton", [](help::Form4& f) { f.Command1->click(); }},
                                          CloseCase{"WindowManager",
-                                                   [](help::Form4& f) { testsupport::closeFromWindowManager(f); }}),
+                                                   [](help::Form4& f) { testsupport::closeFromWindowManager(*ui::widget(f.window())); }}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

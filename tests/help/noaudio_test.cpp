@@ -1,7 +1,7 @@
 // The sound control where no audio server can be reached: one problem, one line on stderr,
 // whatever Qt Multimedia says itself.
-#include "help/mmcontrol.h"
-#include "help/soundmmcontrol.h"
+#include "help/cue.h"
+#include "ui/soundmmcontrol.h"
 #include "tests/support/testsupport.h"
 
 #include <QCoreApplication>
@@ -56,9 +56,9 @@ TEST(NoAudioServer, BothCuesPressedTwiceGiveOneLine)
     ASSERT_TRUE(kServerNowhere);
     MessageCollector collector;
     {
-        help::SoundMMControl control;
+        ui::SoundMMControl control;
         for (const char* cue : {"pinpon.wav", "endpinpon.wav", "pinpon.wav", "endpinpon.wav"})
-            help::PlayCue(control, QString::fromLatin1(cue));
+            help::PlayCue(control, cue);
         EXPECT_TRUE(testsupport::waitUntil([&] { return effectsSettled(control); }, 5000));
     }
     ASSERT_EQ(collector.messages.size(), 1) << collector.messages.join('\n').toStdString();
@@ -69,9 +69,9 @@ TEST(NoAudioServer, OtherProblemsStillHaveTheirLine)
 {
     MessageCollector collector;
     {
-        help::SoundMMControl control;
-        help::PlayCue(control, QStringLiteral("pinpon.wav"));
-        help::PlayCue(control, QStringLiteral("nosuchcue.wav"));
+        ui::SoundMMControl control;
+        help::PlayCue(control, "pinpon.wav");
+        help::PlayCue(control, "nosuchcue.wav");
         EXPECT_TRUE(testsupport::waitUntil([&] { return effectsSettled(control); }, 5000));
     }
     EXPECT_EQ(collector.messages.size(), 2) << collector.messages.join('\n').toStdString();
@@ -82,7 +82,7 @@ TEST(NoAudioServer, OtherProblemsStillHaveTheirLine)
 TEST(NoAudioServer, QtsNoticesPassAgainOnceTheControlIsGone)
 {
     MessageCollector collector;
-    { help::SoundMMControl control; }
+    { ui::SoundMMControl control; }
     qWarning("No audio device detected");
     EXPECT_EQ(collector.messages, QStringList{"No audio device detected"});
 }

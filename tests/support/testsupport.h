@@ -13,6 +13,9 @@
 // the logical pixel, so they work at any device pixel ratio (QT_SCALE_FACTOR=2). Probed colours
 // have 8 bits a channel: compare them with palette colours through rgb().
 
+#include "ui/qtforms.h"
+
+#include <QApplication>
 #include <QColor>
 #include <QImage>
 #include <QPoint>
@@ -25,6 +28,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 // Failure messages show a colour as #rrggbb.
 inline void PrintTo(const QColor& color, std::ostream* os)
@@ -73,6 +77,29 @@ int countOtherPixels(const QImage& image, const QRect& rect, const QColor& color
 
 // The widget as drawn on screen, children included (at the device pixel ratio).
 QImage grab(QWidget& widget);
+
+// The visible windows of the program whose form is an F (a class of forms::Form), in the order
+// of QApplication::topLevelWidgets().
+template <class F>
+std::vector<F*> openForms()
+{
+    std::vector<F*> open;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* window = dynamic_cast<ui::QtWindow*>(widget);
+        if (window && window->isVisible()) {
+            if (auto* form = dynamic_cast<F*>(&window->events()))
+                open.push_back(form);
+        }
+    }
+    return open;
+}
+// The first of them, or nullptr.
+template <class F>
+F* openForm()
+{
+    const std::vector<F*> open = openForms<F>();
+    return open.empty() ? nullptr : open.front();
+}
 
 // The smallest rectangle (logical pixels) holding every pixel that differs between two images
 // of equal size; empty when they are equal.

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "help/mmcontrol.h"
+#include "forms/mmcontrol.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
-namespace help {
+#include <string_view>
+
+namespace ui {
 
 // Where a cue file named without a directory is looked for, in this order: the working
 // directory, the folder of the executable (the build tree), the data folder of an install,
@@ -25,7 +27,7 @@ QString findCueFile(const QString& fileName, const QStringList& folders);
 // The module is looked for beside the executable (the build tree), then in the library folder
 // of an install, found from the executable's folder (bin/../lib/randomwalk/modules). Without
 // it the cues stay silent, after one line on stderr.
-class SoundMMControl final : public QObject, public MMControl {
+class SoundMMControl final : public QObject, public forms::MMControl {
     Q_OBJECT
 
 public:
@@ -34,8 +36,10 @@ public:
     SoundMMControl(const QStringList& moduleFolders, QObject* parent = nullptr);
     ~SoundMMControl() override;
 
-    void setCommand(const QString& command) override;
-    void setFileName(const QString& fileName) override;
+    void setCommand(const QString& command);
+    void setFileName(const QString& fileName);
+    void setCommand(std::string_view command) override { setCommand(QString::fromUtf8(command.data(), qsizetype(command.size()))); }
+    void setFileName(std::string_view fileName) override { setFileName(QString::fromUtf8(fileName.data(), qsizetype(fileName.size()))); }
 
     // Loads the module (once) and has it decode these cue files, so that their first Sound does
     // not wait for either. Changes nothing that the commands see: no file is left open.
@@ -48,8 +52,8 @@ private:
 
     QStringList m_moduleFolders;
     QString m_fileName;
-    MMControl* m_control = nullptr; // a child of this object, from the module
+    forms::MMControl* m_control = nullptr; // a child of this object, from the module
     bool m_triedToLoad = false;
 };
 
-} // namespace help
+} // namespace ui

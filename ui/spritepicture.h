@@ -4,16 +4,16 @@
 
 #include <QImage>
 
-namespace app {
+namespace ui {
 
 // A borderless picture area that holds a bitmap drawn from its top-left corner at one logical
 // pixel per bitmap pixel. Scaling to the screen's device pixel ratio samples the nearest
 // pixel, so the figure stays crisp; whatever lies beyond the box is cut off.
-class SpritePicture final : public ui::PictureArea {
+class SpritePicture : public PictureArea {
     Q_OBJECT
 
 public:
-    SpritePicture(QWidget* parent, const ui::TwipsRect& box, QImage bitmap);
+    SpritePicture(QWidget* parent, const TwipsRect& box, QImage bitmap);
 
     const QImage& bitmap() const { return m_bitmap; }
 
@@ -24,4 +24,4 @@ private:
     QImage m_bitmap;
 };
 
-} // namespace app
+} // namespace ui

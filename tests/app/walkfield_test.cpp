@@ -1,7 +1,8 @@
-#include "ui/walkfield.h"
+#include "app/walkfield.h"
 
 #include "tests/support/testsupport.h"
 #include "ui/picturearea.h"
+#include "ui/qtforms.h"
 
 #include <QFontMetrics>
 
@@ -25,7 +26,7 @@ class WalkField : public testing::Test {
 protected:
     WalkField()
     {
-        field = new ui::PictureArea(&host, {2880, 5280, 3975, 3375});
+        field = picture = new ui::QtPicture(&host, {2880, 5280, 3975, 3375}, ui::PictureArea::Border::FixedSingle);
         field->setBackColor(kBlack);
         field->setForeColor(kWhite);
         field->setUserScale(36, 40);
@@ -42,19 +43,20 @@ protected:
 
     QWidget host;
     ui::PictureArea* field = nullptr;
+    ui::QtPicture* picture = nullptr;
     int16_t i = -123;
 };
 
 TEST_F(WalkField, AxesCrossTheWholeField)
 {
-    ui::drawWalkField(*field, i);
+    app::drawWalkField(*picture, i);
     EXPECT_EQ(testsupport::countPixels(field->image(), QRect(0, kAxisRow, 261, 1), kWhite), 261);
     EXPECT_EQ(testsupport::countPixels(field->image(), QRect(kAxisColumn, 0, 1, 221), kWhite), 221);
 }
 
 TEST_F(WalkField, TicksAtTheRightPixels)
 {
-    ui::drawWalkField(*field, i);
+    app::drawWalkField(*picture, i);
     // x ticks hang one unit (rows 111 to 116) below the axis; below them only the y axis.
     for (int x = 0; x < 261; ++x) {
         const bool tick = kTickColumns.count(x) > 0;
@@ -71,7 +73,7 @@ TEST_F(WalkField, TicksAtTheRightPixels)
 
 TEST_F(WalkField, TextsStandInTheirPlacesAndNothingElseIsDrawn)
 {
-    ui::drawWalkField(*field, i);
+    app::drawWalkField(*picture, i);
     const std::vector<QRect> texts = {
         textBox(19, 37, QStringLiteral("ｙ")),  textBox(34, 17, QStringLiteral("ｘ")),
         textBox(27, 22, QStringLiteral("10")),  textBox(7, 22, QStringLiteral("-10")),
@@ -96,10 +98,10 @@ TEST_F(WalkField, TextsStandInTheirPlacesAndNothingElseIsDrawn)
 // Form_Activate draws the figure again at every activation, over the image, without clearing.
 TEST_F(WalkField, DrawingAgainChangesNothing)
 {
-    ui::drawWalkField(*field, i);
+    app::drawWalkField(*picture, i);
     const QImage once = field->image();
-    ui::drawWalkField(*field, i);
-    ui::drawWalkField(*field, i);
+    app::drawWalkField(*picture, i);
+    app::drawWalkField(*picture, i);
     EXPECT_EQ(field->image(), once);
 }
 

@@ -1,5 +1,5 @@
-#include "help/multimediammcontrol.h"
-#include "help/soundmmcontrol.h"
+#include "ui/multimediammcontrol.h"
+#include "ui/soundmmcontrol.h"
 
 #include <QAudioDevice>
 #include <QMediaDevices>
@@ -7,7 +7,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 
-namespace help {
+namespace ui {
 namespace {
 
 Q_LOGGING_CATEGORY(lcSound, "randomwalk.sound", QtWarningMsg)
@@ -128,9 +128,9 @@ QSoundEffect* MultimediaMMControl::effectFor(const QString& path)
     return effect;
 }
 
-} // namespace help
+} // namespace ui
 
-help::MMControl* randomwalk_sound_control(QObject* parent)
+forms::MMControl* randomwalk_sound_control(QObject* parent)
 {
-    return new help::MultimediaMMControl(parent);
+    return new ui::MultimediaMMControl(parent);
 }

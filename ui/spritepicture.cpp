@@ -1,11 +1,11 @@
-#include "app/spritepicture.h"
+#include "ui/spritepicture.h"
 
 #include <QPainter>
 
-namespace app {
+namespace ui {
 
-SpritePicture::SpritePicture(QWidget* parent, const ui::TwipsRect& box, QImage bitmap)
-    : ui::PictureArea(parent, box, Border::None), m_bitmap(std::move(bitmap))
+SpritePicture::SpritePicture(QWidget* parent, const TwipsRect& box, QImage bitmap)
+    : PictureArea(parent, box, Border::None), m_bitmap(std::move(bitmap))
 {
     m_bitmap.setDevicePixelRatio(1.0);
 }
@@ -21,4 +21,4 @@ void SpritePicture::paintEvent(QPaintEvent*)
     painter.drawImage(QPoint(0, 0), m_bitmap);
 }
 
-} // namespace app
+} // namespace ui

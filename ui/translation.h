@@ -4,7 +4,7 @@
 
 class QCoreApplication;
 
-namespace help {
+namespace ui {
 
 // Installs Qt's own Japanese translation (qtbase_ja.qm from Qt's translations folder), so that
 // the standard buttons of the exit question read はい and いいえ. Returns false, after one line
@@ -13,4 +13,4 @@ bool installJapaneseQtTranslation(QCoreApplication& app);
 // The same from a given folder.
 bool installJapaneseQtTranslation(QCoreApplication& app, const QString& folder);
 
-} // namespace help
+} // namespace ui

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "help/mmcontrol.h"
+#include "forms/mmcontrol.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
 
+#include <string_view>
+
 #include <map>
 
 class QSoundEffect;
 
-namespace help {
+namespace ui {
 
 // The multimedia control on Qt Multimedia: one QSoundEffect per cue file, kept for the life of
 // the control so that a cue played again is not decoded again. It lives in the sound module
@@ -23,7 +25,7 @@ namespace help {
 //
 // The file each Open or Prepare resolved, and each file once decoded, are logged in the category
 // "randomwalk.sound" at info level (QT_LOGGING_RULES="randomwalk.sound.info=true").
-class MultimediaMMControl final : public QObject, public MMControl {
+class MultimediaMMControl final : public QObject, public forms::MMControl {
     Q_OBJECT
 
 public:
@@ -33,8 +35,10 @@ public:
     // "Stop" stops the effect that is playing, "Close" forgets the open one, "Open" looks up
     // FileName and opens its effect, "Sound" plays the open effect from its beginning,
     // "Prepare" looks up FileName and loads its effect without opening it.
-    void setCommand(const QString& command) override;
-    void setFileName(const QString& fileName) override;
+    void setCommand(const QString& command);
+    void setFileName(const QString& fileName);
+    void setCommand(std::string_view command) override { setCommand(QString::fromUtf8(command.data(), qsizetype(command.size()))); }
+    void setFileName(std::string_view fileName) override { setFileName(QString::fromUtf8(fileName.data(), qsizetype(fileName.size()))); }
 
 private:
     QSoundEffect* effectForFileName(); // null when the file is not found
@@ -49,7 +53,7 @@ private:
     bool m_reportedNoOutput = false;
 };
 
-} // namespace help
+} // namespace ui
 
 // The module's one entry point: a new control, a child of parent. Resolved by SoundMMControl.
-extern "C" Q_DECL_EXPORT help::MMControl* randomwalk_sound_control(QObject* parent);
+extern "C" Q_DECL_EXPORT forms::MMControl* randomwalk_sound_control(QObject* parent);

@@ -1,4 +1,4 @@
-#include "help/translation.h"
+#include "ui/translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace help {
+namespace ui {
 
 bool installJapaneseQtTranslation(QCoreApplication& app)
 {
@@ -26,4 +26,4 @@ bool installJapaneseQtTranslation(QCoreApplication& app, const QString& folder)
     return app.installTranslator(translator);
 }
 
-} // namespace help
+} // namespace ui

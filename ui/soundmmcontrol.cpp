@@ -1,11 +1,11 @@
-#include "help/soundmmcontrol.h"
+#include "ui/soundmmcontrol.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 
-namespace help {
+namespace ui {
 
 QStringList cueSearchPath()
 {
@@ -54,15 +54,15 @@ void SoundMMControl::setFileName(const QString& fileName)
 {
     m_fileName = fileName;
     if (m_control)
-        m_control->setFileName(fileName);
+        m_control->setFileName(fileName.toStdString());
 }
 
 void SoundMMControl::setCommand(const QString& command)
 {
     if (!m_control && command == QLatin1String("Open") && load())
-        m_control->setFileName(m_fileName);
+        m_control->setFileName(m_fileName.toStdString());
     if (m_control)
-        m_control->setCommand(command);
+        m_control->setCommand(command.toStdString());
 }
 
 void SoundMMControl::prepare(const QStringList& fileNames)
@@ -70,10 +70,10 @@ void SoundMMControl::prepare(const QStringList& fileNames)
     if (!m_control && !load())
         return;
     for (const QString& fileName : fileNames) {
-        m_control->setFileName(fileName);
-        m_control->setCommand(QStringLiteral("Prepare"));
+        m_control->setFileName(fileName.toStdString());
+        m_control->setCommand("Prepare");
     }
-    m_control->setFileName(m_fileName);
+    m_control->setFileName(m_fileName.toStdString());
 }
 
 bool SoundMMControl::load()
@@ -81,7 +81,7 @@ bool SoundMMControl::load()
     if (m_triedToLoad)
         return false;
     m_triedToLoad = true;
-    using Factory = MMControl* (*)(QObject*);
+    using Factory = forms::MMControl* (*)(QObject*);
     QString problem = QStringLiteral("not found in %1").arg(m_moduleFolders.join(QStringLiteral(", ")));
     for (const QString& folder : m_moduleFolders) {
         const QString path = QDir(folder).filePath(QStringLiteral(RANDOMWALK_SOUND_MODULE));
@@ -101,4 +101,4 @@ bool SoundMMControl::load()
     return false;
 }
 
-} // namespace help
+} // namespace ui

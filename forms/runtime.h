@@ -1,0 +1,61 @@
+#pragma once
+
+#include "forms/controls.h"
+#include "forms/window.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+inline constexpr int vbYesNo = 4;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
+
+// What the program needs of the platform besides its windows' controls: windows, timers, the
+// message box, the clipboard, saving a file, and the end. Everything runs on one thread; each
+// handler runs to completion before the next event is delivered.
+class Runtime {
+public:
+    virtual ~Runtime() = default;
+
+    // A window that reports its events to `events`, which outlives it. `name` names it for the
+    // platform (an object name); the first window made the main one gets the activation back
+    // when another window is unloaded.
+    virtual std::unique_ptr<Window> newWindow(std::string_view name, std::string_view caption,
+                                              const TwipsRect& innerArea, WindowEvents& events) = 0;
+    virtual void setMainWindow(Window* window) = 0;
+    // A timer, off, that runs tick at each interval while on.
+    virtual std::unique_ptr<Timer> newTimer(int intervalMs, std::function<void()> tick) = 0;
+
+    // The message box over `owner`, with these buttons (vbYesNo); `answered` gets the button
+    // chosen (vbYes or vbNo; closing the box answers No). A platform that can wait answers
+    // before this returns; one that cannot answers later. Nothing else of the program runs on
+    // the user's input meanwhile.
+    virtual void MsgBox(Window& owner, std::string_view prompt, int buttons, std::string_view title,
+                        std::function<void(int)> answered) = 0;
+
+    virtual void copyText(std::string_view text) = 0;
+    // The picture as it is shown, its layer included when visible, as an image.
+    virtual void copyPicture(const Picture& picture) = 0;
+    // The same as PNG data.
+    virtual std::string picturePng(const Picture& picture) = 0;
+
+    // One save as the user sees it: the platform asks where (proposing "stem-YYYYMMDD-HHMM.suffix"
+    // in the user's documents, offering files of `filterText`, with `title`), and once a place
+    // is chosen writes what `data` gives then, all or nothing; a failure is told to the user.
+    virtual void saveFile(Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
+                          std::string_view filterText, std::function<std::string()> data) = 0;
+
+    // Runs `work` from the event loop once the current handler is over.
+    virtual void post(std::function<void()> work) = 0;
+    // Notes a step of a run with the platform's monotonic time, for the end-to-end tests; off
+    // unless asked for.
+    virtual void trace(std::string_view event) = 0;
+    // Ends the program at once: no further handler runs.
+    virtual void End() = 0;
+};
+
+} // namespace forms

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "forms/controls.h"
+
+#include <functional>
+#include <span>
+#include <string_view>
+
+namespace forms {
+
+// What a window tells the form it belongs to.
+class WindowEvents {
+public:
+    virtual ~WindowEvents() = default;
+    // When the window is first shown and each time it becomes the active window after another
+    // window of the program was; never on a return from another program or from a message box.
+    virtual void Form_Activate() {}
+    // A close that comes from outside the program (a window manager's close button). Default:
+    // ignored, the window stays.
+    virtual void windowManagerClose() {}
+};
+
+// A top-level window of fixed inner size and place, with a caption and no system menu. It owns
+// its controls; they are created in stacking order, the first one lowest.
+class Window {
+public:
+    virtual ~Window() = default;
+
+    virtual CommandButton& addButton(std::string_view name, const TwipsRect& box, std::string_view caption) = 0;
+    virtual OptionButton& addOption(std::string_view name, const TwipsRect& box, std::string_view caption) = 0;
+    virtual Label& addLabel(std::string_view name, const TwipsRect& box, std::string_view caption = {}) = 0;
+    // From (x1, y1) to (x2, y2), in twips of the inner area.
+    virtual Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) = 0;
+    enum class Border { None, FixedSingle };
+    virtual Picture& addPicture(std::string_view name, const TwipsRect& box, Border border = Border::FixedSingle) = 0;
+    // A sprite on a picture of this window; its box is in twips of the picture's inner area.
+    virtual Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& box, const Bitmap& bitmap) = 0;
+
+    // Puts a control under all the others.
+    virtual void sendToBack(Control& control) = 0;
+    // The keyboard's order through the controls; the first of them takes part even when it is a
+    // picture, which otherwise is passed over.
+    virtual void setTabOrder(std::span<Control* const> order) = 0;
+    // The window shows no icon of its own (not the program's either).
+    virtual void hideIcon() = 0;
+
+    // The context menu: a right click anywhere in the window, the menu key or Shift+F10 opens
+    // it; the entries' shortcuts work while the window is active. It never blocks.
+    virtual MenuEntry& addMenuEntry(std::string_view text, Shortcut shortcut, std::function<void()> chosen) = 0;
+    // A check entry, unchecked at first; toggled gets the new state.
+    virtual MenuEntry& addMenuCheck(std::string_view text, std::function<void(bool)> toggled) = 0;
+    virtual void addMenuSeparator() = 0;
+    // Runs just before the menu opens, so that entries can be made usable or greyed.
+    virtual void onMenuAboutToShow(std::function<void()> refresh) = 0;
+
+    // Shows and activates the window; runs Form_Activate when the window was not the last
+    // activated one. Never modal; returns at once.
+    virtual void Show() = 0;
+    // Closes the window for good and gives the activation back to the main window.
+    virtual void Unload() = 0;
+};
+
+} // namespace forms

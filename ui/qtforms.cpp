@@ -1,0 +1,428 @@
+#include "ui/qtforms.h"
+
+#include "ui/contextmenu.h"
+#include "ui/fonts.h"
+#include "ui/picturelayer.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QBuffer>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <algorithm>
+#include <cassert>
+#include <chrono>
+
+namespace ui {
+
+namespace {
+
+// The run's events on the program's own clock, the monotonic one its timers keep: the end-to-end
+// tests check the timers' schedule with it rather than with the reads of a loaded machine, which
+// lag by varying amounts. Off unless QT_LOGGING_RULES="randomwalk.run.info=true".
+Q_LOGGING_CATEGORY(lcRun, "randomwalk.run", QtWarningMsg)
+
+long long clockMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+const QtPicture& qtPicture(const forms::Picture& picture)
+{
+    const auto* qt = dynamic_cast<const QtPicture*>(&picture);
+    assert(qt != nullptr);
+    return *qt;
+}
+
+class QtMenuEntry final : public forms::MenuEntry {
+public:
+    explicit QtMenuEntry(QAction* action) : m_action(action) {}
+    void setEnabled(bool usable) override { m_action->setEnabled(usable); }
+    bool Enabled() const override { return m_action->isEnabled(); }
+
+private:
+    QAction* m_action;
+};
+
+QKeySequence keysOf(forms::Shortcut shortcut)
+{
+    switch (shortcut) {
+    case forms::Shortcut::Copy: return QKeySequence::Copy;
+    case forms::Shortcut::Save: return QKeySequence::Save;
+    case forms::Shortcut::None: break;
+    }
+    return {};
+}
+
+} // namespace
+
+QString toQString(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string toStdString(const QString& text)
+{
+    return text.toStdString();
+}
+
+QColor toQColor(forms::Colour colour, const QWidget& widget)
+{
+    switch (colour.kind) {
+    case forms::Colour::Kind::Rgb: return QColor(colour.red, colour.green, colour.blue);
+    case forms::Colour::Kind::WindowText: return widget.palette().color(QPalette::WindowText);
+    case forms::Colour::Kind::ButtonFace: return widget.palette().color(QPalette::Button);
+    case forms::Colour::Kind::Default: break;
+    }
+    return {};
+}
+
+QFont toQFont(const forms::Font& font)
+{
+    QFont qfont = layoutFont(font.points, font.bold);
+    if (font.letterSpacing != 0.0)
+        qfont.setLetterSpacing(QFont::AbsoluteSpacing, font.letterSpacing);
+    return qfont;
+}
+
+QImage toQImage(const forms::Bitmap& bitmap)
+{
+    const bool opaque = std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint32_t p) { return qAlpha(p) == 255; });
+    QImage image(bitmap.width, bitmap.height, opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
+    for (int y = 0; y < bitmap.height; ++y) {
+        for (int x = 0; x < bitmap.width; ++x)
+            image.setPixel(x, y, bitmap.pixel(x, y));
+    }
+    return image;
+}
+
+QtButton::QtButton(QWidget* parent, const forms::TwipsRect& box, std::string_view caption)
+    : QtControl(toQString(caption), parent)
+{
+    setGeometry(toPixels(box));
+}
+
+void QtButton::setFont(const forms::Font& font)
+{
+    if (!font.isDefault())
+        QWidget::setFont(toQFont(font));
+}
+
+void QtButton::onClick(std::function<void()> handler)
+{
+    QObject::connect(this, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
+}
+
+QtOption::QtOption(QWidget* parent, const forms::TwipsRect& box, std::string_view caption)
+    : QtControl(toQString(caption), parent)
+{
+    setGeometry(toPixels(box));
+}
+
+void QtOption::setFont(const forms::Font& font)
+{
+    if (!font.isDefault())
+        QWidget::setFont(toQFont(font));
+}
+
+QtLabel::QtLabel(QWidget* parent, const forms::TwipsRect& box, std::string_view caption)
+    : QtControl(parent, box, toQString(caption))
+{
+}
+
+void QtLabel::setFont(const forms::Font& font)
+{
+    if (!font.isDefault())
+        QWidget::setFont(toQFont(font));
+}
+
+void QtLabel::setBackColor(forms::Colour colour)
+{
+    BorderedLabel::setBackColor(toQColor(colour, *this));
+}
+
+void QtLabel::setForeColor(forms::Colour colour)
+{
+    if (!colour.isDefault())
+        setTextColor(toQColor(colour, *this));
+}
+
+QtPicture::QtPicture(QWidget* parent, const forms::TwipsRect& box, Border border) : QtControl(parent, box, border) {}
+
+void QtPicture::setBackColor(forms::Colour colour)
+{
+    if (!colour.isDefault())
+        PictureArea::setBackColor(toQColor(colour, *this));
+}
+
+void QtPicture::setForeColor(forms::Colour colour)
+{
+    if (!colour.isDefault())
+        PictureArea::setForeColor(toQColor(colour, *this));
+}
+
+forms::Colour QtPicture::ForeColor() const
+{
+    const QColor colour = foreColor();
+    return forms::Colour::rgb(colour.red(), colour.green(), colour.blue());
+}
+
+void QtPicture::setFont(const forms::Font& font)
+{
+    if (!font.isDefault())
+        QWidget::setFont(toQFont(font));
+}
+
+void QtPicture::condenseFontToFit(std::span<const std::string_view> lines)
+{
+    std::vector<QString> texts;
+    texts.reserve(lines.size());
+    for (std::string_view line : lines)
+        texts.push_back(toQString(line));
+    QWidget::setFont(condensedToFit(font(), texts, innerRect().width()));
+}
+
+double QtPicture::PixelWidth() const
+{
+    return scaleWidth() / innerRect().width();
+}
+
+double QtPicture::PixelHeight() const
+{
+    return scaleHeight() / innerRect().height();
+}
+
+void QtPicture::Line(forms::Point from, forms::Point to, forms::Colour colour)
+{
+    PictureArea::Line(QPointF(from.x, from.y), QPointF(to.x, to.y), toQColor(colour, *this));
+}
+
+void QtPicture::Box(forms::Point corner1, forms::Point corner2, forms::Colour colour, bool filled)
+{
+    PictureArea::Box(QPointF(corner1.x, corner1.y), QPointF(corner2.x, corner2.y), toQColor(colour, *this), filled);
+}
+
+double QtPicture::TextWidth(std::string_view text) const
+{
+    return QFontMetricsF(font(), this).horizontalAdvance(toQString(text)) * PixelWidth();
+}
+
+void QtPicture::Move(forms::Sprite& sprite, double left, double top)
+{
+    moveChild(widget(sprite), left, top);
+}
+
+void QtPicture::setLayer(std::function<void()> draw)
+{
+    delete m_layer;
+    m_layer = new PictureLayer(*this, std::move(draw));
+}
+
+void QtPicture::setLayerVisible(bool visible)
+{
+    if (m_layer)
+        m_layer->setVisible(visible);
+}
+
+bool QtPicture::LayerVisible() const
+{
+    return m_layer && !m_layer->isHidden();
+}
+
+void QtPicture::updateLayer()
+{
+    if (m_layer)
+        m_layer->redraw();
+}
+
+QImage QtPicture::shownImage() const
+{
+    return LayerVisible() ? m_layer->composed() : image();
+}
+
+QtWindow::QtWindow(std::string_view name, std::string_view caption, const forms::TwipsRect& innerArea,
+                   forms::WindowEvents& events)
+    : FormWindow(toQString(caption), innerArea), m_events(events)
+{
+    setObjectName(toQString(name));
+}
+
+QtWindow::~QtWindow() = default;
+
+namespace {
+template <class C>
+C& named(C* control, std::string_view name)
+{
+    control->setObjectName(toQString(name));
+    return *control;
+}
+} // namespace
+
+forms::CommandButton& QtWindow::addButton(std::string_view name, const forms::TwipsRect& box, std::string_view caption)
+{
+    return named(new QtButton(this, box, caption), name);
+}
+
+forms::OptionButton& QtWindow::addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption)
+{
+    return named(new QtOption(this, box, caption), name);
+}
+
+forms::Label& QtWindow::addLabel(std::string_view name, const forms::TwipsRect& box, std::string_view caption)
+{
+    return named(new QtLabel(this, box, caption), name);
+}
+
+forms::Line& QtWindow::addLine(std::string_view name, int x1, int y1, int x2, int y2)
+{
+    return named(new QtLine(this, x1, y1, x2, y2), name);
+}
+
+forms::Picture& QtWindow::addPicture(std::string_view name, const forms::TwipsRect& box, Border border)
+{
+    return named(new QtPicture(this, box, border == Border::None ? PictureArea::Border::None : PictureArea::Border::FixedSingle),
+                 name);
+}
+
+forms::Sprite& QtWindow::addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
+                                   const forms::Bitmap& bitmap)
+{
+    // Inside the picture; the box is in twips of its inner area.
+    return named(new QtSprite(widget(picture), box, toQImage(bitmap)), name);
+}
+
+void QtWindow::sendToBack(forms::Control& control)
+{
+    widget(control)->lower();
+}
+
+void QtWindow::setTabOrder(std::span<forms::Control* const> order)
+{
+    for (std::size_t k = 1; k < order.size(); ++k)
+        QWidget::setTabOrder(widget(order[k - 1]), widget(order[k]));
+}
+
+void QtWindow::hideIcon()
+{
+    QPixmap noIcon(16, 16);
+    noIcon.fill(Qt::transparent);
+    setWindowIcon(QIcon(noIcon));
+}
+
+ContextMenu& QtWindow::menu()
+{
+    if (!m_menu)
+        m_menu = new ContextMenu(*this);
+    return *m_menu;
+}
+
+forms::MenuEntry& QtWindow::addMenuEntry(std::string_view text, forms::Shortcut shortcut, std::function<void()> chosen)
+{
+    QAction* action = menu().addEntry(toQString(text), keysOf(shortcut), std::move(chosen));
+    return *m_entries.emplace_back(std::make_unique<QtMenuEntry>(action));
+}
+
+forms::MenuEntry& QtWindow::addMenuCheck(std::string_view text, std::function<void(bool)> toggled)
+{
+    QAction* action = menu().addCheckEntry(toQString(text), std::move(toggled));
+    return *m_entries.emplace_back(std::make_unique<QtMenuEntry>(action));
+}
+
+void QtWindow::addMenuSeparator()
+{
+    menu().addSeparator();
+}
+
+void QtWindow::onMenuAboutToShow(std::function<void()> refresh)
+{
+    menu().setAboutToShow(std::move(refresh));
+}
+
+QtRuntime::QtRuntime() : m_context(std::make_unique<QObject>()) {}
+
+QtRuntime::~QtRuntime() = default;
+
+std::unique_ptr<forms::Window> QtRuntime::newWindow(std::string_view name, std::string_view caption,
+                                                   const forms::TwipsRect& innerArea, forms::WindowEvents& events)
+{
+    return std::make_unique<QtWindow>(name, caption, innerArea, events);
+}
+
+void QtRuntime::setMainWindow(forms::Window* window)
+{
+    FormWindow::setMainForm(window ? widget(*window) : nullptr);
+}
+
+std::unique_ptr<forms::Timer> QtRuntime::newTimer(int intervalMs, std::function<void()> tick)
+{
+    return std::make_unique<QtTimer>(intervalMs, std::move(tick));
+}
+
+void QtRuntime::MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
+                       std::function<void(int)> answered)
+{
+    assert(buttons == forms::vbYesNo);
+    (void)buttons;
+    QMessageBox box(QMessageBox::NoIcon, toQString(title), toQString(prompt), QMessageBox::Yes | QMessageBox::No,
+                    widget(owner));
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    // Some desktop themes decorate Yes and No with icons; the question shows plain buttons.
+    for (QAbstractButton* button : box.buttons())
+        button->setIcon(QIcon());
+    box.exec();
+    answered(box.clickedButton() == box.button(QMessageBox::Yes) ? forms::vbYes : forms::vbNo);
+}
+
+void QtRuntime::copyText(std::string_view text)
+{
+    QGuiApplication::clipboard()->setText(toQString(text));
+}
+
+void QtRuntime::copyPicture(const forms::Picture& picture)
+{
+    QGuiApplication::clipboard()->setImage(qtPicture(picture).shownImage());
+}
+
+std::string QtRuntime::picturePng(const forms::Picture& picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    qtPicture(picture).shownImage().save(&buffer, "PNG");
+    return png.toStdString();
+}
+
+void QtRuntime::saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
+                         std::string_view filterText, std::function<std::string()> data)
+{
+    saveWithDialog(widget(owner), m_saveDialogs, toQString(title),
+                   stampedFileName(toQString(stem), toQString(suffix), QDateTime::currentDateTime()), toQString(filterText),
+                   [&data] { return QByteArray::fromStdString(data()); });
+}
+
+void QtRuntime::post(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(m_context.get(), [work = std::move(work)] { work(); }, Qt::QueuedConnection);
+}
+
+void QtRuntime::trace(std::string_view event)
+{
+    qCInfo(lcRun, "%lld ms: %.*s", clockMs(), int(event.size()), event.data());
+}
+
+void QtRuntime::End()
+{
+    QCoreApplication::exit(0);
+}
+
+} // namespace ui
