@@ -1,0 +1,330 @@
+#include "tests/forms/fakes/recordingforms.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+
+namespace forms::recording {
+
+namespace {
+
+std::string number(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string colour(Colour c)
+{
+    switch (c.kind) {
+    case Colour::Kind::Default: return "default";
+    case Colour::Kind::WindowText: return "windowtext";
+    case Colour::Kind::ButtonFace: return "buttonface";
+    case Colour::Kind::Rgb: break;
+    }
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+}
+
+// Characters, not bytes, of UTF-8 text.
+std::size_t characters(std::string_view text)
+{
+    return std::size_t(std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+} // namespace
+
+void Button::click()
+{
+    if (!Enabled())
+        return;
+    for (const auto& handler : m_handlers)
+        handler();
+}
+
+void Option::setValue(bool selected)
+{
+    if (selected) {
+        for (const auto& control : m_window.m_controls) {
+            if (auto* other = dynamic_cast<Option*>(control.get()); other && other != this)
+                other->m_value = false;
+        }
+    }
+    m_value = selected;
+}
+
+void Option::click()
+{
+    if (Enabled())
+        setValue(true);
+}
+
+void Canvas::record(std::string line)
+{
+    m_target->push_back(std::move(line));
+}
+
+void Canvas::setBackColor(Colour colour)
+{
+    record("Back " + forms::recording::colour(colour));
+    Cls();
+}
+
+void Canvas::Line(Point from, Point to, Colour c)
+{
+    record("Line " + number(from.x) + " " + number(from.y) + " " + number(to.x) + " " + number(to.y) + " " + colour(c));
+}
+
+void Canvas::Box(Point corner1, Point corner2, Colour c, bool filled)
+{
+    record("Box " + number(corner1.x) + " " + number(corner1.y) + " " + number(corner2.x) + " " + number(corner2.y) +
+           " " + colour(c) + (filled ? " filled" : ""));
+}
+
+void Canvas::Print(std::string_view text)
+{
+    record("Print " + number(m_currentX) + " " + number(m_currentY) + " " + std::string(text) + " " + colour(m_fore));
+    m_currentX = 0;
+    m_currentY += TextHeight();
+}
+
+void Canvas::Print()
+{
+    m_currentX = 0;
+    m_currentY += TextHeight();
+}
+
+void Canvas::Cls()
+{
+    if (m_target == &drawn)
+        drawn.clear();
+    m_currentX = 0;
+    m_currentY = 0;
+}
+
+double Canvas::TextWidth(std::string_view text) const
+{
+    return double(characters(text));
+}
+
+void Canvas::Move(Sprite& sprite, double left, double top)
+{
+    auto& figure = dynamic_cast<Figure&>(sprite);
+    figure.left = left;
+    figure.top = top;
+}
+
+std::vector<std::string> Canvas::layer()
+{
+    std::vector<std::string> lines;
+    if (!m_layerVisible || !m_layer)
+        return lines;
+    const double x = m_currentX;
+    const double y = m_currentY;
+    m_target = &lines;
+    m_layer();
+    m_target = &drawn;
+    m_currentX = x;
+    m_currentY = y;
+    return lines;
+}
+
+Window::Window(Runtime& runtime, std::string windowName, std::string windowCaption, WindowEvents& events)
+    : name(std::move(windowName)), caption(std::move(windowCaption)), m_runtime(runtime), m_events(events)
+{
+    m_runtime.windows.push_back(this);
+}
+
+Window::~Window()
+{
+    std::erase(m_runtime.windows, this);
+    if (m_runtime.lastActivated == this)
+        m_runtime.lastActivated = nullptr;
+    if (m_runtime.mainWindow == this)
+        m_runtime.mainWindow = nullptr;
+}
+
+template <class C>
+C& Window::add(std::unique_ptr<C> control)
+{
+    C& added = *control;
+    m_controls.push_back(std::move(control));
+    return added;
+}
+
+CommandButton& Window::addButton(std::string_view name_, const TwipsRect&, std::string_view caption_)
+{
+    return add(std::make_unique<Button>(std::string(name_), std::string(caption_)));
+}
+
+OptionButton& Window::addOption(std::string_view name_, const TwipsRect&, std::string_view caption_)
+{
+    return add(std::make_unique<Option>(*this, std::string(name_), std::string(caption_)));
+}
+
+Label& Window::addLabel(std::string_view name_, const TwipsRect&, std::string_view caption_)
+{
+    return add(std::make_unique<Text>(std::string(name_), std::string(caption_)));
+}
+
+forms::Line& Window::addLine(std::string_view name_, int, int, int, int)
+{
+    return add(std::make_unique<Rule>(std::string(name_)));
+}
+
+Picture& Window::addPicture(std::string_view name_, const TwipsRect&, Border)
+{
+    return add(std::make_unique<Canvas>(std::string(name_)));
+}
+
+Sprite& Window::addSprite(std::string_view name_, Picture&, const TwipsRect&, const Bitmap&)
+{
+    return add(std::make_unique<Figure>(std::string(name_)));
+}
+
+void Window::setTabOrder(std::span<Control* const> order)
+{
+    tabOrder.clear();
+    for (const Control* control : order)
+        tabOrder.push_back(control->Name());
+}
+
+MenuEntry& Window::addMenuEntry(std::string_view text, Shortcut shortcut, std::function<void()> chosen)
+{
+    auto& item = *m_menu.emplace_back(std::make_unique<MenuItem>(std::string(text), false));
+    item.shortcut = shortcut;
+    item.chosen = std::move(chosen);
+    return item;
+}
+
+MenuEntry& Window::addMenuCheck(std::string_view text, std::function<void(bool)> toggled)
+{
+    auto& item = *m_menu.emplace_back(std::make_unique<MenuItem>(std::string(text), true));
+    item.toggled = std::move(toggled);
+    return item;
+}
+
+void Window::addMenuSeparator()
+{
+    m_menu.push_back(std::make_unique<MenuItem>(std::string(), false));
+}
+
+const std::vector<std::unique_ptr<MenuItem>>& Window::menu()
+{
+    if (m_aboutToShow)
+        m_aboutToShow();
+    return m_menu;
+}
+
+void Window::choose(std::string_view text)
+{
+    for (const auto& item : menu()) {
+        if (item->text != text)
+            continue;
+        if (!item->enabled)
+            return;
+        if (item->check) {
+            item->checked = !item->checked;
+            item->toggled(item->checked);
+        } else {
+            item->chosen();
+        }
+        return;
+    }
+    throw std::logic_error("no menu entry " + std::string(text));
+}
+
+void Window::Show()
+{
+    shown = true;
+    activate();
+}
+
+void Window::activate()
+{
+    if (m_runtime.lastActivated == this)
+        return;
+    m_runtime.lastActivated = this;
+    m_events.Form_Activate();
+}
+
+void Window::Unload()
+{
+    unloaded = true;
+    if (m_runtime.mainWindow && m_runtime.mainWindow != this)
+        m_runtime.mainWindow->Show();
+    shown = false;
+}
+
+Control* Window::find(std::string_view wanted) const
+{
+    for (const auto& control : m_controls) {
+        if (control->Name() == wanted)
+            return control.get();
+    }
+    return nullptr;
+}
+
+void Timer::tick()
+{
+    if (!m_on)
+        throw std::logic_error("a timer that is off does not tick");
+    m_tick();
+}
+
+Runtime::~Runtime() = default;
+
+std::unique_ptr<forms::Window> Runtime::newWindow(std::string_view name, std::string_view caption, const TwipsRect&,
+                                                  WindowEvents& events)
+{
+    return std::make_unique<Window>(*this, std::string(name), std::string(caption), events);
+}
+
+std::unique_ptr<forms::Timer> Runtime::newTimer(int intervalMs, std::function<void()> tick)
+{
+    return std::make_unique<Timer>(intervalMs, std::move(tick));
+}
+
+void Runtime::MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
+                     std::function<void(int)> answered)
+{
+    questions.push_back(
+        {std::string(prompt), std::string(title), buttons, dynamic_cast<Window&>(owner).name, std::move(answered)});
+}
+
+void Runtime::saveFile(forms::Window&, std::string_view title, std::string_view stem, std::string_view suffix,
+                       std::string_view filterText, std::function<std::string()> data)
+{
+    saved.push_back({std::string(title), std::string(stem), std::string(suffix), std::string(filterText), data()});
+}
+
+void Runtime::runPosted()
+{
+    while (!m_posted.empty()) {
+        const std::function<void()> work = std::move(m_posted.front());
+        m_posted.pop_front();
+        work();
+    }
+}
+
+void Runtime::answer(int button)
+{
+    if (questions.empty())
+        throw std::logic_error("no question is open");
+    Question question = std::move(questions.front());
+    questions.erase(questions.begin());
+    question.answered(button);
+}
+
+Window* Runtime::window(std::string_view name) const
+{
+    for (Window* w : windows) {
+        if (w->name == name && w->shown)
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace forms::recording
