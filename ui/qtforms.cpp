@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cassert>
 #include <chrono>
+#include <cstring>
 
 namespace ui {
 
@@ -97,10 +98,22 @@ QFont toQFont(const forms::Font& font)
 QImage toQImage(const forms::Bitmap& bitmap)
 {
     const bool opaque = std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint32_t p) { return qAlpha(p) == 255; });
-    QImage image(bitmap.width, bitmap.height, opaque ? QImage::Format_RGB888 : QImage::Format_ARGB32);
+    if (!opaque) {
+        QImage image(bitmap.width, bitmap.height, QImage::Format_ARGB32);
+        for (int y = 0; y < bitmap.height; ++y)
+            std::memcpy(image.scanLine(y), &bitmap.pixels[std::size_t(y) * std::size_t(bitmap.width)], std::size_t(bitmap.width) * 4);
+        return image;
+    }
+    // Row by row, byte by byte: the icon's sizes come to some thousands of pixels at start-up.
+    QImage image(bitmap.width, bitmap.height, QImage::Format_RGB888);
     for (int y = 0; y < bitmap.height; ++y) {
-        for (int x = 0; x < bitmap.width; ++x)
-            image.setPixel(x, y, bitmap.pixel(x, y));
+        uchar* to = image.scanLine(y);
+        for (int x = 0; x < bitmap.width; ++x) {
+            const std::uint32_t pixel = bitmap.pixel(x, y);
+            *to++ = uchar(qRed(pixel));
+            *to++ = uchar(qGreen(pixel));
+            *to++ = uchar(qBlue(pixel));
+        }
     }
     return image;
 }
