@@ -25,9 +25,12 @@ export XDG_RUNTIME_DIR="$WORK/runtime"
 
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
 # A pixel in the left end of the title banner (Label70 at 2040, 0 twips; the inner area at 194, 99),
-# clear of its text.
-for _ in $(seq 1 "$runs"); do
-    for entry in "${programs[@]}"; do
+# clear of its text. Each round starts with the next program: the first of a round was measured
+# some 2 ms slower than the same program later in the round, which would favour all but the first.
+count=${#programs[@]}
+for round in $(seq 0 $((runs - 1))); do
+    for offset in $(seq 0 $((count - 1))); do
+        entry=${programs[$(((round + offset) % count))]}
         name=${entry%%=*}
         # Prints "first_paint_ms=... peak_rss_kib=... cpu_ms=...".
         echo "$name $(cd "$build/bin" && "$build/bin/firstpaint" 333 121 00ff00 -- "${entry#*=}")"
