@@ -38,8 +38,7 @@ public:
 
     // Puts a control under all the others.
     virtual void sendToBack(Control& control) = 0;
-    // The keyboard's order through the controls; the first of them takes part even when it is a
-    // picture, which otherwise is passed over.
+    // The keyboard's order through these controls, the first one first.
     virtual void setTabOrder(std::span<Control* const> order) = 0;
     // The window shows no icon of its own (not the program's either).
     virtual void hideIcon() = 0;
