@@ -3,7 +3,6 @@
 #include "engine/lanes.h"
 #include "engine/randomsource.h"
 
-#include <bit>
 #include <cstdint>
 
 namespace rw {
@@ -23,7 +22,7 @@ class Generator {
 public:
     explicit Generator(uint64_t state = 0) : m_state(state) {}
 
-    void Reseed(float seed) { m_state = Reseeded(m_state, SeedTerm<uint64_t>(std::bit_cast<uint32_t>(seed))); }
+    void Reseed(float seed) { m_state = Reseeded(m_state, SeedTerm<uint64_t>(LaneBits<uint32_t>(seed))); }
 
     // 24 random bits scaled to [0, 1).
     float NextRandom()
