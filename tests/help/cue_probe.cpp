@@ -11,8 +11,10 @@
 //   until STOP happens and exits 0:
 //     a file path  until that file exists, which whoever listens creates once it has heard what
 //                  it waited for;
-//     prepared     until the sound log has named the files of both cues (it needs
-//                  QT_LOGGING_RULES=randomwalk.sound.info=true): the program has readied them.
+//     prepared     until the sound log has named the files of both cues and both are decoded
+//                  (it needs QT_LOGGING_RULES=randomwalk.sound.info=true): the program has
+//                  readied them. An exit while Qt still decodes one leaves Qt's buffers behind,
+//                  which the leak checker of a sanitizer build reports.
 //   As a safety net it exits 3 after 60 s without STOP.
 
 #include "app/form1.h"
@@ -92,7 +94,8 @@ int main(int argc, char** argv)
 
         auto* watch = new QTimer(QCoreApplication::instance());
         QObject::connect(watch, &QTimer::timeout, [stop, untilPrepared] {
-            const bool stopped = untilPrepared ? s_cuesNamed.size() == 2 : QFileInfo::exists(stop);
+            const bool stopped =
+                untilPrepared ? s_cuesNamed.size() == 2 && s_cuesDecoded.size() == 2 : QFileInfo::exists(stop);
             // exit(), not quit(): quit() first asks every window to close, and the main window refuses.
             if (stopped)
                 QCoreApplication::exit(0);
