@@ -1,0 +1,691 @@
+// The forms of the program in the page: windows, controls, pictures, timers, the message box,
+// menus, the clipboard, downloads and sound. The program (C++) decides everything; this only
+// makes the elements it asks for and hands the user's input and the timers' ticks back to it by
+// number. Places come in twips: 15 to a CSS pixel.
+"use strict";
+
+const RW = (() => {
+    const TWIPS = 15;
+    const px = (twips) => (twips >= 0 ? Math.floor((twips + 7) / TWIPS) : -Math.floor((-twips + 7) / TWIPS));
+    const TITLE = 24; // the title bar above a window's inner area, in CSS pixels
+    const GOTHIC = '"RW Gothic", "IPAPGothic", "IPA Pゴシック", "Noto Sans CJK JP", sans-serif';
+    const DEFAULT_FONT = "12px " + GOTHIC;
+
+    const elements = new Map(); // number -> what the page made for it
+    const windows = new Map();
+    let desk = null; // the element that holds every window
+    let origin = null; // the main window's inner area on the screen, in twips
+    let ended = false;
+    let zTop = 1;
+    let modal = null;
+    let tracing = /[?&]trace\b/.test(location.search);
+
+    const call = (name, ...args) => {
+        if (!ended && Module["_" + name])
+            Module["_" + name](...args);
+    };
+
+    // ---- Clock and timers: every due tick in order, each at the time it was due. ----------------
+    // A hidden tab's timers fire late, if at all; when the page runs again it catches up, so a run
+    // makes the same trials as in a visible tab.
+    const timers = new Map(); // number -> { interval, due }
+    let now = null; // the time a tick is delivered at, while it is delivered
+    let wake = null;
+    const clockMs = () => (now !== null ? now : performance.timeOrigin + performance.now());
+    function pump() {
+        wake = null;
+        for (;;) {
+            let next = null;
+            for (const [id, t] of timers)
+                if (next === null || t.due < timers.get(next).due)
+                    next = id;
+            if (next === null)
+                return;
+            const t = timers.get(next);
+            const real = performance.timeOrigin + performance.now();
+            if (t.due > real) {
+                wake = setTimeout(pump, t.due - real);
+                return;
+            }
+            now = t.due;
+            t.due += t.interval;
+            try {
+                call("rw_ticked", next);
+            } finally {
+                now = null;
+            }
+        }
+    }
+    function timer(id, interval, on) {
+        if (on)
+            timers.set(id, { interval, due: clockMs() + interval });
+        else
+            timers.delete(id);
+        if (now === null) {
+            if (wake !== null)
+                clearTimeout(wake);
+            pump();
+        }
+    }
+    document.addEventListener("visibilitychange", () => {
+        if (!document.hidden && now === null) {
+            if (wake !== null)
+                clearTimeout(wake);
+            pump();
+        }
+    });
+
+    // Seconds since local midnight of the clock, as the program's generator reads it.
+    function clock() {
+        const at = new Date(clockMs());
+        return at.getHours() * 3600 + at.getMinutes() * 60 + at.getSeconds() + at.getMilliseconds() / 1000;
+    }
+
+    // ---- Colours and fonts. --------------------------------------------------------------------
+    function css(kind, r, g, b) {
+        switch (kind) {
+        case 1: return `rgb(${r}, ${g}, ${b})`;
+        case 2: return "#000000";
+        case 3: return "#efefef";
+        default: return null;
+        }
+    }
+    const fontOf = (points, bold) => `${bold ? "bold " : ""}${points}pt ${GOTHIC}`;
+
+    // ---- Windows. ------------------------------------------------------------------------------
+    function window_(id, name, caption, left, top, width, height) {
+        if (!desk)
+            desk = document.getElementById("desk");
+        if (!origin)
+            origin = { left, top };
+        const frame = document.createElement("section");
+        frame.className = "rw-window";
+        frame.hidden = true;
+        frame.dataset.name = name;
+        frame.setAttribute("role", "dialog");
+        frame.setAttribute("aria-label", caption.trim());
+        frame.style.left = px(left - origin.left) + "px";
+        frame.style.top = px(top - origin.top) + "px";
+        const title = document.createElement("header");
+        title.className = "rw-title";
+        title.textContent = caption;
+        const inner = document.createElement("div");
+        inner.className = "rw-inner";
+        inner.style.width = px(width) + "px";
+        inner.style.height = px(height) + "px";
+        frame.append(title, inner);
+        desk.append(frame);
+        const w = { id, frame, inner, menu: [], options: `rw-options-${id}` };
+        windows.set(id, w);
+        elements.set(id, { kind: "window", el: frame, window: w });
+        frame.addEventListener("pointerdown", () => activate(w), true);
+        frame.addEventListener("focusin", () => activate(w));
+        frame.addEventListener("contextmenu", (event) => {
+            event.preventDefault();
+            openMenu(w, event.clientX, event.clientY);
+        });
+        frame.addEventListener("keydown", (event) => keys(w, event));
+        dragByTitle(frame, title);
+        longPress(frame, w);
+        fit();
+    }
+
+    function activate(w) {
+        if (modal || ended)
+            return;
+        w.frame.style.zIndex = ++zTop;
+        call("rw_activated", w.id);
+    }
+
+    function show(id) {
+        const w = windows.get(id);
+        w.frame.hidden = false;
+        w.frame.style.zIndex = ++zTop;
+        fit();
+    }
+
+    function close(id) {
+        const w = windows.get(id);
+        if (!w)
+            return;
+        w.frame.remove();
+        windows.delete(id);
+        elements.delete(id);
+        fit();
+    }
+
+    // The whole set of windows scaled to fit the page, as the desktop's --scale fit does.
+    function fit() {
+        if (!desk)
+            return;
+        let right = 0;
+        let bottom = 0;
+        for (const w of windows.values()) {
+            if (w.frame.hidden)
+                continue;
+            right = Math.max(right, w.frame.offsetLeft + w.frame.offsetWidth);
+            bottom = Math.max(bottom, w.frame.offsetTop + w.frame.offsetHeight);
+        }
+        if (!right || !bottom)
+            return;
+        const scale = Math.min(innerWidth / (right + 16), innerHeight / (bottom + 16), 2);
+        desk.style.transform = `scale(${scale})`;
+    }
+    addEventListener("resize", fit);
+
+    function dragByTitle(frame, title) {
+        title.addEventListener("pointerdown", (event) => {
+            const start = { x: event.clientX, y: event.clientY, left: frame.offsetLeft, top: frame.offsetTop };
+            const scale = desk.getBoundingClientRect().width / desk.offsetWidth || 1;
+            const move = (e) => {
+                frame.style.left = start.left + (e.clientX - start.x) / scale + "px";
+                frame.style.top = Math.max(0, start.top + (e.clientY - start.y) / scale) + "px";
+            };
+            const up = () => {
+                removeEventListener("pointermove", move);
+                removeEventListener("pointerup", up);
+            };
+            addEventListener("pointermove", move);
+            addEventListener("pointerup", up);
+        });
+    }
+
+    // ---- Controls. -----------------------------------------------------------------------------
+    function control(windowId, id, kind, name, caption, parent, left, top, width, height) {
+        const w = windows.get(windowId);
+        let el;
+        const box = (e) => {
+            e.style.left = px(left) + "px";
+            e.style.top = px(top) + "px";
+            e.style.width = px(width) + "px";
+            e.style.height = px(height) + "px";
+        };
+        const entry = { kind, window: w, name };
+        switch (kind) {
+        case "button":
+            el = document.createElement("button");
+            el.type = "button";
+            el.textContent = caption;
+            el.addEventListener("click", () => call("rw_clicked", id));
+            box(el);
+            break;
+        case "option": {
+            el = document.createElement("label");
+            el.className = "rw-option";
+            const input = document.createElement("input");
+            input.type = "radio";
+            input.name = w.options;
+            input.addEventListener("click", (event) => {
+                event.preventDefault(); // the program decides which one is selected
+                call("rw_clicked", id);
+            });
+            el.append(input, document.createTextNode(caption));
+            entry.input = input;
+            box(el);
+            break;
+        }
+        case "label":
+            el = document.createElement("div");
+            el.className = "rw-label";
+            entry.text = document.createElement("span");
+            entry.text.textContent = caption;
+            el.append(entry.text);
+            el.setAttribute("aria-live", "polite");
+            box(el);
+            break;
+        case "line":
+            el = document.createElement("div");
+            el.className = "rw-line";
+            el.style.left = px(left) + "px";
+            el.style.top = px(top) + "px";
+            el.style.width = Math.max(1, px(width) + 1) + "px";
+            el.style.height = Math.max(1, px(height) + 1) + "px";
+            break;
+        case "picture":
+        case "picture-plain": {
+            el = document.createElement("div");
+            el.className = kind === "picture" ? "rw-picture rw-bordered" : "rw-picture";
+            box(el);
+            const border = kind === "picture" ? 2 : 0;
+            entry.width = px(width) - border;
+            entry.height = px(height) - border;
+            entry.image = canvas(entry.width, entry.height);
+            entry.layerCanvas = canvas(entry.width, entry.height);
+            entry.layerCanvas.hidden = true;
+            entry.children = document.createElement("div");
+            entry.children.className = "rw-children";
+            el.append(entry.image, entry.layerCanvas, entry.children);
+            el.tabIndex = 0;
+            entry.scale = { width: width - border * TWIPS, height: height - border * TWIPS };
+            entry.back = "#efefef";
+            entry.fore = "#000000";
+            entry.font = DEFAULT_FONT;
+            entry.stretch = 1;
+            entry.target = entry.image;
+            break;
+        }
+        case "sprite": {
+            const picture = elements.get(parent);
+            el = document.createElement("canvas");
+            el.className = "rw-sprite";
+            box(el);
+            el.tabIndex = 0;
+            picture.children.append(el);
+            break;
+        }
+        }
+        el.dataset.name = name;
+        entry.el = el;
+        elements.set(id, entry);
+        if (kind !== "sprite")
+            w.inner.append(el);
+    }
+
+    function canvas(width, height) {
+        const c = document.createElement("canvas");
+        const ratio = devicePixelRatio || 1;
+        c.width = Math.round(width * ratio);
+        c.height = Math.round(height * ratio);
+        c.style.width = width + "px";
+        c.style.height = height + "px";
+        return c;
+    }
+
+    function set(id, property, value) {
+        const e = elements.get(id);
+        if (!e)
+            return;
+        switch (property) {
+        case "enabled":
+            if (e.kind === "menu")
+                e.enabled = !!value;
+            else if (e.input)
+                e.input.disabled = !value, e.el.classList.toggle("rw-disabled", !value);
+            else
+                e.el.disabled = !value;
+            break;
+        case "visible": e.el.hidden = !value; break;
+        case "caption": e.text.textContent = value; break;
+        case "value": e.input.checked = !!value; break;
+        case "label": e.el.setAttribute("aria-label", value); break;
+        case "description": e.el.setAttribute("aria-description", value); break;
+        case "focus": (e.input || e.el).focus(); break;
+        case "back": e.el.parentElement && e.el.parentElement.prepend(e.el); break;
+        case "visibleWidth": e.text.style.width = px(Number(value)) + "px"; e.el.style.justifyContent = "flex-start"; break;
+        }
+    }
+
+    function font(id, points, bold, spacing) {
+        const e = elements.get(id);
+        if (!points)
+            return;
+        if (e.kind.startsWith("picture")) {
+            e.font = fontOf(points, bold);
+            return;
+        }
+        e.el.style.font = fontOf(points, bold);
+        if (spacing)
+            e.el.style.letterSpacing = spacing + "px";
+    }
+
+    function colour(id, which, kind, r, g, b) {
+        const e = elements.get(id);
+        const value = css(kind, r, g, b);
+        if (e.kind.startsWith("picture")) {
+            if (which === "back")
+                e.back = value || "#efefef";
+            else
+                e.fore = value || "#000000";
+            return;
+        }
+        if (which === "back")
+            e.el.style.background = value || "";
+        else
+            e.el.style.color = value || "";
+    }
+
+    // ---- Pictures: a persistent image in the user scale. ---------------------------------------
+    function scale(id, width, height) {
+        elements.get(id).scale = { width, height };
+    }
+    const mapX = (e, x) => Math.floor((x * e.width) / e.scale.width + 0.5);
+    const mapY = (e, y) => Math.floor((y * e.height) / e.scale.height + 0.5);
+    function context(e) {
+        const c = e.target.getContext("2d");
+        const ratio = e.target.width / e.width;
+        c.setTransform(ratio, 0, 0, ratio, 0, 0);
+        return c;
+    }
+
+    function line(id, x1, y1, x2, y2, kind, r, g, b, isBox, filled) {
+        const e = elements.get(id);
+        const c = context(e);
+        c.fillStyle = css(kind, r, g, b) || e.fore;
+        let [a, bx] = [mapX(e, x1), mapX(e, x2)];
+        let [p, q] = [mapY(e, y1), mapY(e, y2)];
+        if (isBox) {
+            const left = Math.min(a, bx), right = Math.max(a, bx), top = Math.min(p, q), bottom = Math.max(p, q);
+            if (filled) {
+                c.fillRect(left, top, right - left + 1, bottom - top + 1);
+            } else {
+                c.fillRect(left, top, right - left + 1, 1);
+                c.fillRect(left, bottom, right - left + 1, 1);
+                c.fillRect(left, top, 1, bottom - top + 1);
+                c.fillRect(right, top, 1, bottom - top + 1);
+            }
+            return;
+        }
+        // Every pixel from one end to the other, both included.
+        const steps = Math.max(Math.abs(bx - a), Math.abs(q - p));
+        if (a === bx || p === q) {
+            c.fillRect(Math.min(a, bx), Math.min(p, q), Math.abs(bx - a) + 1, Math.abs(q - p) + 1);
+            return;
+        }
+        for (let k = 0; k <= steps; ++k)
+            c.fillRect(Math.round(a + ((bx - a) * k) / steps), Math.round(p + ((q - p) * k) / steps), 1, 1);
+    }
+
+    function print(id, x, y, text) {
+        const e = elements.get(id);
+        const c = context(e);
+        c.font = e.font;
+        c.fillStyle = e.fore;
+        c.textBaseline = "top";
+        const left = mapX(e, x);
+        const top = mapY(e, y);
+        if (e.stretch !== 1) {
+            c.translate(left, top);
+            c.scale(e.stretch, 1);
+            c.fillText(text, 0, 0);
+        } else {
+            c.fillText(text, left, top);
+        }
+    }
+
+    function measure(e) {
+        const c = e.image.getContext("2d");
+        c.font = e.font;
+        return c;
+    }
+    function textWidth(id, text) {
+        const e = elements.get(id);
+        return (measure(e).measureText(text).width * e.stretch * e.scale.width) / e.width;
+    }
+    function lineHeight(e) {
+        const m = measure(e).measureText("酔Ag");
+        return Math.ceil((m.fontBoundingBoxAscent || 12) + (m.fontBoundingBoxDescent || 3));
+    }
+    function textHeight(id) {
+        const e = elements.get(id);
+        return (lineHeight(e) * e.scale.height) / e.height;
+    }
+    function pixel(id, across) {
+        const e = elements.get(id);
+        return across ? e.scale.width / e.width : e.scale.height / e.height;
+    }
+    function condense(id, lines) {
+        const e = elements.get(id);
+        const c = measure(e);
+        const widest = Math.max(...lines.map((l) => c.measureText(l).width));
+        e.stretch = widest > e.width - 1 ? (e.width - 1) / widest : 1;
+    }
+
+    function cls(id) {
+        const e = elements.get(id);
+        const c = context(e);
+        c.fillStyle = e.back;
+        c.fillRect(0, 0, e.width, e.height);
+    }
+
+    function move(pictureId, spriteId, left, top) {
+        const picture = elements.get(pictureId);
+        const sprite = elements.get(spriteId);
+        sprite.el.style.left = mapX(picture, left) + "px";
+        sprite.el.style.top = mapY(picture, top) + "px";
+    }
+
+    function bitmap(id, pixels, width, height) {
+        const el = elements.get(id).el;
+        el.width = width;
+        el.height = height;
+        const image = new ImageData(width, height);
+        for (let k = 0; k < pixels.length; ++k) {
+            const p = pixels[k];
+            image.data.set([(p >>> 16) & 255, (p >>> 8) & 255, p & 255, (p >>> 24) & 255], k * 4);
+        }
+        el.getContext("2d").putImageData(image, 0, 0);
+    }
+
+    // The layer: the image copied, then drawn over by the program's own operations.
+    function layer(id, visible) {
+        elements.get(id).layerCanvas.hidden = !visible;
+    }
+    function layerBegin(id) {
+        const e = elements.get(id);
+        const c = e.layerCanvas.getContext("2d");
+        c.setTransform(1, 0, 0, 1, 0, 0);
+        c.drawImage(e.image, 0, 0);
+        e.target = e.layerCanvas;
+    }
+    function layerEnd(id) {
+        elements.get(id).target = elements.get(id).image;
+    }
+    function shown(e) {
+        return e.layerCanvas.hidden ? e.image : e.layerCanvas;
+    }
+
+    // ---- Keyboard, menus and the message box. --------------------------------------------------
+    function tabOrder(windowId, ids) {
+        ids.forEach((id, k) => {
+            const e = elements.get(id);
+            if (e)
+                (e.input || e.el).tabIndex = k + 1;
+        });
+    }
+
+    function menu(windowId, id, text, kind, shortcut) {
+        const w = windows.get(windowId);
+        const item = { id, text, kind, shortcut, enabled: true, checked: false };
+        w.menu.push(item);
+        if (id)
+            elements.set(id, { kind: "menu", el: null, window: w, get enabled() { return item.enabled; }, set enabled(v) { item.enabled = v; } });
+    }
+
+    function openMenu(w, x, y) {
+        if (modal || ended || !w.menu.length)
+            return;
+        closeMenu();
+        call("rw_menu_opening", w.id);
+        const list = document.createElement("div");
+        list.className = "rw-menu";
+        list.setAttribute("role", "menu");
+        for (const item of w.menu) {
+            if (item.kind === 2) {
+                list.append(document.createElement("hr"));
+                continue;
+            }
+            const entry = document.createElement("button");
+            entry.type = "button";
+            entry.setAttribute("role", item.kind === 1 ? "menuitemcheckbox" : "menuitem");
+            if (item.kind === 1)
+                entry.setAttribute("aria-checked", String(item.checked));
+            entry.textContent = (item.kind === 1 ? (item.checked ? "✓ " : "　 ") : "") + item.text;
+            entry.disabled = !item.enabled;
+            entry.addEventListener("click", () => {
+                closeMenu();
+                choose(item);
+            });
+            list.append(entry);
+        }
+        document.body.append(list);
+        list.style.left = Math.min(x, innerWidth - list.offsetWidth) + "px";
+        list.style.top = Math.min(y, innerHeight - list.offsetHeight) + "px";
+        list.querySelector("button:not(:disabled)")?.focus();
+        setTimeout(() => addEventListener("pointerdown", closeOutside, true));
+    }
+    function choose(item) {
+        if (!item.enabled)
+            return;
+        if (item.kind === 1)
+            item.checked = !item.checked;
+        call("rw_clicked", item.id);
+    }
+    function closeOutside(event) {
+        if (!event.target.closest(".rw-menu"))
+            closeMenu();
+    }
+    function closeMenu() {
+        removeEventListener("pointerdown", closeOutside, true);
+        document.querySelectorAll(".rw-menu").forEach((m) => m.remove());
+    }
+    addEventListener("keydown", (event) => {
+        if (event.key === "Escape")
+            closeMenu();
+    });
+
+    function keys(w, event) {
+        if ((event.shiftKey && event.key === "F10") || event.key === "ContextMenu") {
+            event.preventDefault();
+            const r = (document.activeElement || w.frame).getBoundingClientRect();
+            openMenu(w, r.left + r.width / 2, r.top + r.height / 2);
+            return;
+        }
+        if (event.ctrlKey && (event.key === "c" || event.key === "s")) {
+            const item = w.menu.find((m) => m.shortcut === (event.key === "c" ? 1 : 2));
+            if (item) {
+                event.preventDefault();
+                call("rw_menu_opening", w.id);
+                choose(item);
+            }
+        }
+    }
+
+    // A long press on a touch screen opens the menu, as a right click does.
+    function longPress(frame, w) {
+        let held = null;
+        frame.addEventListener("touchstart", (event) => {
+            const t = event.touches[0];
+            held = setTimeout(() => openMenu(w, t.clientX, t.clientY), 550);
+        }, { passive: true });
+        for (const type of ["touchend", "touchmove", "touchcancel"])
+            frame.addEventListener(type, () => clearTimeout(held), { passive: true });
+    }
+
+    function msgbox(ownerId, question, prompt, title) {
+        const shade = document.createElement("div");
+        shade.className = "rw-shade";
+        const box = document.createElement("div");
+        box.className = "rw-window rw-msgbox";
+        box.setAttribute("role", "alertdialog");
+        box.setAttribute("aria-label", title);
+        const head = document.createElement("header");
+        head.className = "rw-title";
+        head.textContent = title;
+        const text = document.createElement("p");
+        text.textContent = prompt;
+        const yes = document.createElement("button");
+        yes.type = "button";
+        yes.textContent = "はい(Y)";
+        const no = document.createElement("button");
+        no.type = "button";
+        no.textContent = "いいえ(N)";
+        const row = document.createElement("div");
+        row.className = "rw-buttons";
+        row.append(yes, no);
+        box.append(head, text, row);
+        shade.append(box);
+        document.body.append(shade);
+        modal = shade;
+        const answer = (button) => {
+            shade.remove();
+            modal = null;
+            call("rw_answered", question, button);
+        };
+        yes.addEventListener("click", () => answer(6));
+        no.addEventListener("click", () => answer(7));
+        box.addEventListener("keydown", (event) => {
+            if (event.key === "Escape" || event.key === "n" || event.key === "N")
+                answer(7);
+            else if (event.key === "y" || event.key === "Y")
+                answer(6);
+        });
+        yes.focus();
+    }
+
+    // ---- Clipboard, downloads, sound, trace, the end. ------------------------------------------
+    async function copyText(text) {
+        try {
+            await navigator.clipboard.writeText(text);
+        } catch {
+            const area = document.createElement("textarea");
+            area.value = text;
+            document.body.append(area);
+            area.select();
+            document.execCommand("copy");
+            area.remove();
+        }
+    }
+    function copyPicture(id) {
+        shown(elements.get(id)).toBlob((blob) => {
+            if (blob && window.ClipboardItem)
+                navigator.clipboard.write([new ClipboardItem({ "image/png": blob })]).catch(() => {});
+        });
+    }
+    function picturePng(id) {
+        const url = shown(elements.get(id)).toDataURL("image/png");
+        const binary = atob(url.slice(url.indexOf(",") + 1));
+        const bytes = new Uint8Array(binary.length);
+        for (let k = 0; k < binary.length; ++k)
+            bytes[k] = binary.charCodeAt(k);
+        return bytes;
+    }
+    function save(name, type, bytes) {
+        const link = document.createElement("a");
+        link.href = URL.createObjectURL(new Blob([bytes], { type }));
+        link.download = name;
+        document.body.append(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }
+
+    const players = new Map();
+    let playing = null;
+    function sound(command, file) {
+        const source = (window.RW_CUES || {})[file];
+        if (command === "Stop" && playing) {
+            playing.pause();
+            playing = null;
+        } else if ((command === "Open" || command === "Prepare") && source && !players.has(file)) {
+            players.set(file, new Audio(source));
+        } else if (command === "Sound" && players.has(file)) {
+            playing = players.get(file);
+            playing.currentTime = 0;
+            playing.play().catch(() => {});
+        }
+    }
+
+    function trace(event) {
+        if (tracing)
+            console.debug(`${Math.round(clockMs())} ms: ${event}`);
+    }
+
+    function post(id) {
+        setTimeout(() => call("rw_run_posted", id));
+    }
+
+    function end() {
+        timers.clear();
+        ended = true;
+        closeMenu();
+        document.body.classList.add("rw-ended");
+        document.getElementById("ended").hidden = false;
+        window.close(); // an installed app's window closes; a tab stays, saying so
+    }
+
+    return {
+        window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
+        condense, move, bitmap, layer, layerBegin, layerEnd, tabOrder, menu, show, close, timer, msgbox,
+        copyText, copyPicture, picturePng, save, post, trace, end, sound, clock,
+    };
+})();

@@ -1,0 +1,686 @@
+#include "web/webforms.h"
+
+#include <emscripten.h>
+
+#include <cassert>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+// The page's side: web/page/forms.js defines the object RW that these call.
+// clang-format off
+EM_JS(void, js_window, (int id, const char* name, const char* caption, int left, int top, int width, int height), {
+    RW.window(id, UTF8ToString(name), UTF8ToString(caption), left, top, width, height);
+});
+EM_JS(void, js_control, (int window, int id, const char* kind, const char* name, const char* caption, int parent,
+                         int left, int top, int width, int height), {
+    RW.control(window, id, UTF8ToString(kind), UTF8ToString(name), UTF8ToString(caption), parent, left, top, width, height);
+});
+EM_JS(void, js_set, (int id, const char* property, const char* value), {
+    RW.set(id, UTF8ToString(property), UTF8ToString(value));
+});
+EM_JS(void, js_font, (int id, double points, int bold, double spacing), { RW.font(id, points, bold, spacing); });
+EM_JS(void, js_colour, (int id, const char* which, int kind, int red, int green, int blue), {
+    RW.colour(id, UTF8ToString(which), kind, red, green, blue);
+});
+EM_JS(void, js_scale, (int id, double width, double height), { RW.scale(id, width, height); });
+EM_JS(void, js_line, (int id, double x1, double y1, double x2, double y2, int kind, int r, int g, int b, int box, int filled), {
+    RW.line(id, x1, y1, x2, y2, kind, r, g, b, box, filled);
+});
+EM_JS(void, js_print, (int id, double x, double y, const char* text), { RW.print(id, x, y, UTF8ToString(text)); });
+EM_JS(void, js_cls, (int id), { RW.cls(id); });
+EM_JS(double, js_text_width, (int id, const char* text), { return RW.textWidth(id, UTF8ToString(text)); });
+EM_JS(double, js_text_height, (int id), { return RW.textHeight(id); });
+EM_JS(double, js_pixel, (int id, int across), { return RW.pixel(id, across); });
+EM_JS(void, js_condense, (int id, const char* lines), { RW.condense(id, UTF8ToString(lines).split("\n")); });
+EM_JS(void, js_move, (int picture, int sprite, double left, double top), { RW.move(picture, sprite, left, top); });
+EM_JS(void, js_bitmap, (int id, const unsigned int* pixels, int width, int height), {
+    RW.bitmap(id, HEAPU32.subarray(pixels >> 2, (pixels >> 2) + width * height), width, height);
+});
+EM_JS(void, js_layer, (int id, int visible), { RW.layer(id, visible); });
+EM_JS(void, js_layer_begin, (int id), { RW.layerBegin(id); });
+EM_JS(void, js_layer_end, (int id), { RW.layerEnd(id); });
+EM_JS(void, js_tab_order, (int window, const char* ids), { RW.tabOrder(window, UTF8ToString(ids).split(",").map(Number)); });
+EM_JS(void, js_menu, (int window, int id, const char* text, int kind, int shortcut), {
+    RW.menu(window, id, UTF8ToString(text), kind, shortcut);
+});
+EM_JS(void, js_show, (int id), { RW.show(id); });
+EM_JS(void, js_close, (int id), { RW.close(id); });
+EM_JS(void, js_timer, (int id, int interval, int on), { RW.timer(id, interval, on); });
+EM_JS(void, js_msgbox, (int owner, int question, const char* prompt, const char* title), {
+    RW.msgbox(owner, question, UTF8ToString(prompt), UTF8ToString(title));
+});
+EM_JS(void, js_copy_text, (const char* text), { RW.copyText(UTF8ToString(text)); });
+EM_JS(void, js_copy_picture, (int id), { RW.copyPicture(id); });
+EM_JS(void, js_save, (const char* name, const char* type, const char* data, int size), {
+    RW.save(UTF8ToString(name), UTF8ToString(type), HEAPU8.slice(data, data + size));
+});
+EM_JS(int, js_picture_png, (int id, int* size), {
+    const bytes = RW.picturePng(id);
+    const at = _malloc(bytes.length);
+    HEAPU8.set(bytes, at);
+    HEAP32[size >> 2] = bytes.length;
+    return at;
+});
+EM_JS(void, js_post, (int id), { RW.post(id); });
+EM_JS(void, js_trace, (const char* event), { RW.trace(UTF8ToString(event)); });
+EM_JS(void, js_end, (), { RW.end(); });
+EM_JS(void, js_sound, (const char* command, const char* file), { RW.sound(UTF8ToString(command), UTF8ToString(file)); });
+EM_JS(void, js_stamp, (char* out, int size), {
+    const now = new Date();
+    const two = (n) => String(n).padStart(2, "0");
+    stringToUTF8(now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + "-" + two(now.getHours()) +
+                 two(now.getMinutes()), out, size);
+});
+// clang-format on
+
+namespace web {
+
+namespace {
+
+WebRuntime* s_runtime = nullptr;
+
+std::string text(std::string_view view)
+{
+    return std::string(view);
+}
+
+void colour(int id, const char* which, forms::Colour c)
+{
+    js_colour(id, which, int(c.kind), c.red, c.green, c.blue);
+}
+
+// An element of the page, by its number.
+class Element {
+public:
+    explicit Element(int id) : m_id(id) {}
+    virtual ~Element() = default;
+    int id() const { return m_id; }
+
+private:
+    int m_id;
+};
+
+// What every control does the same way on its element.
+template <class Interface>
+class WebControl : public Interface, public Element {
+public:
+    WebControl(int id, std::string name) : Element(id), m_id(id), m_name(std::move(name)) {}
+    ~WebControl() override { WebRuntime::instance().forget(m_id); }
+    std::string Name() const override { return m_name; }
+    void setEnabled(bool usable) override
+    {
+        m_enabled = usable;
+        js_set(m_id, "enabled", usable ? "1" : "");
+    }
+    bool Enabled() const override { return m_enabled; }
+    void setVisible(bool visible) override
+    {
+        m_visible = visible;
+        js_set(m_id, "visible", visible ? "1" : "");
+    }
+    bool Visible() const override { return m_visible; }
+    void setAccessibleName(std::string_view name) override { js_set(m_id, "label", text(name).c_str()); }
+    void setAccessibleDescription(std::string_view description) override
+    {
+        js_set(m_id, "description", text(description).c_str());
+    }
+    void SetFocus() override { js_set(m_id, "focus", "1"); }
+
+private:
+    int m_id;
+    std::string m_name;
+    bool m_enabled = true;
+    bool m_visible = true;
+};
+
+class WebButton final : public WebControl<forms::CommandButton> {
+public:
+    WebButton(int id, std::string name, std::string caption)
+        : WebControl(id, std::move(name)), m_caption(std::move(caption))
+    {
+    }
+    std::string Caption() const override { return m_caption; }
+    void setFont(const forms::Font& font) override { js_font(id(), font.points, font.bold, font.letterSpacing); }
+    void onClick(std::function<void()> handler) override { m_handlers.push_back(std::move(handler)); }
+    void click() override
+    {
+        if (!Enabled())
+            return;
+        for (const auto& handler : m_handlers)
+            handler();
+    }
+
+private:
+    std::string m_caption;
+    std::vector<std::function<void()>> m_handlers;
+};
+
+class WebOption final : public WebControl<forms::OptionButton> {
+public:
+    WebOption(int id, std::string name, std::string caption, std::vector<WebOption*>& group)
+        : WebControl(id, std::move(name)), m_caption(std::move(caption)), m_group(group)
+    {
+        m_group.push_back(this);
+    }
+    ~WebOption() override { std::erase(m_group, this); }
+    std::string Caption() const override { return m_caption; }
+    void setFont(const forms::Font& font) override { js_font(id(), font.points, font.bold, font.letterSpacing); }
+    bool Value() const override { return m_value; }
+    void setValue(bool selected) override
+    {
+        if (selected) {
+            for (WebOption* other : m_group) {
+                if (other != this)
+                    other->show(false);
+            }
+        }
+        show(selected);
+    }
+    void click()
+    {
+        if (Enabled())
+            setValue(true);
+    }
+
+private:
+    void show(bool selected)
+    {
+        m_value = selected;
+        js_set(id(), "value", selected ? "1" : "");
+    }
+
+    std::string m_caption;
+    std::vector<WebOption*>& m_group;
+    bool m_value = false;
+};
+
+class WebLabel final : public WebControl<forms::Label> {
+public:
+    WebLabel(int id, std::string name, std::string caption) : WebControl(id, std::move(name)), m_caption(std::move(caption)) {}
+    std::string Caption() const override { return m_caption; }
+    void setCaption(std::string_view caption) override
+    {
+        if (m_caption == caption)
+            return;
+        m_caption = caption;
+        js_set(id(), "caption", m_caption.c_str());
+    }
+    void setFont(const forms::Font& font) override { js_font(id(), font.points, font.bold, font.letterSpacing); }
+    void setBackColor(forms::Colour c) override { colour(id(), "back", c); }
+    void setForeColor(forms::Colour c) override { colour(id(), "fore", c); }
+    void setVisibleWidth(int twips) override { js_set(id(), "visibleWidth", std::to_string(twips).c_str()); }
+
+private:
+    std::string m_caption;
+};
+
+class WebLine final : public WebControl<forms::Line> {
+public:
+    using WebControl::WebControl;
+};
+
+class WebSprite final : public WebControl<forms::Sprite> {
+public:
+    using WebControl::WebControl;
+};
+
+class WebPicture final : public WebControl<forms::Picture> {
+public:
+    WebPicture(int id, std::string name, double scaleWidth, double scaleHeight)
+        : WebControl(id, std::move(name)), m_scaleWidth(scaleWidth), m_scaleHeight(scaleHeight)
+    {
+    }
+
+    void setBackColor(forms::Colour c) override
+    {
+        colour(id(), "back", c);
+        Cls();
+    }
+    void setForeColor(forms::Colour c) override
+    {
+        m_fore = c;
+        colour(id(), "fore", c);
+    }
+    forms::Colour ForeColor() const override { return m_fore; }
+    void setFont(const forms::Font& font) override { js_font(id(), font.points, font.bold, font.letterSpacing); }
+    void condenseFontToFit(std::span<const std::string_view> lines) override
+    {
+        std::string joined;
+        for (std::string_view line : lines)
+            joined.append(line).append("\n");
+        joined.pop_back();
+        js_condense(id(), joined.c_str());
+    }
+    void setUserScale(double width, double height) override
+    {
+        m_scaleWidth = width;
+        m_scaleHeight = height;
+        js_scale(id(), width, height);
+    }
+    double ScaleWidth() const override { return m_scaleWidth; }
+    double ScaleHeight() const override { return m_scaleHeight; }
+    double PixelWidth() const override { return js_pixel(id(), 1); }
+    double PixelHeight() const override { return js_pixel(id(), 0); }
+    void Line(forms::Point from, forms::Point to, forms::Colour c) override
+    {
+        js_line(id(), from.x, from.y, to.x, to.y, int(c.kind), c.red, c.green, c.blue, 0, 0);
+    }
+    void Box(forms::Point corner1, forms::Point corner2, forms::Colour c, bool filled) override
+    {
+        js_line(id(), corner1.x, corner1.y, corner2.x, corner2.y, int(c.kind), c.red, c.green, c.blue, 1, filled);
+    }
+    double CurrentX() const override { return m_currentX; }
+    double CurrentY() const override { return m_currentY; }
+    void setCurrentX(double x) override { m_currentX = x; }
+    void setCurrentY(double y) override { m_currentY = y; }
+    void Print(std::string_view line) override
+    {
+        js_print(id(), m_currentX, m_currentY, text(line).c_str());
+        Print();
+    }
+    void Print() override
+    {
+        m_currentX = 0;
+        m_currentY += TextHeight();
+    }
+    void Cls() override
+    {
+        js_cls(id());
+        m_currentX = 0;
+        m_currentY = 0;
+    }
+    double TextWidth(std::string_view line) const override { return js_text_width(id(), text(line).c_str()); }
+    double TextHeight() const override { return js_text_height(id()); }
+    void Move(forms::Sprite& sprite, double left, double top) override
+    {
+        js_move(id(), dynamic_cast<Element&>(sprite).id(), left, top);
+    }
+    void setLayer(std::function<void()> draw) override { m_layer = std::move(draw); }
+    void setLayerVisible(bool visible) override
+    {
+        m_layerVisible = visible;
+        js_layer(id(), visible);
+        updateLayer();
+    }
+    bool LayerVisible() const override { return m_layerVisible; }
+    void updateLayer() override
+    {
+        if (!m_layerVisible || !m_layer)
+            return;
+        // The layer's drawing goes onto a copy of the image; CurrentX and CurrentY stay.
+        const double x = m_currentX;
+        const double y = m_currentY;
+        js_layer_begin(id());
+        m_layer();
+        js_layer_end(id());
+        m_currentX = x;
+        m_currentY = y;
+    }
+
+private:
+    forms::Colour m_fore = forms::Colour::windowText();
+    double m_scaleWidth;
+    double m_scaleHeight;
+    double m_currentX = 0;
+    double m_currentY = 0;
+    std::function<void()> m_layer;
+    bool m_layerVisible = false;
+};
+
+class WebTimer final : public forms::Timer {
+public:
+    WebTimer(int interval, std::function<void()> tick) : m_id(WebRuntime::instance().add({})), m_interval(interval)
+    {
+        WebRuntime::instance().registerTimer(m_id, std::move(tick));
+    }
+    ~WebTimer() override
+    {
+        js_timer(m_id, m_interval, 0);
+        WebRuntime::instance().forget(m_id);
+    }
+    void setEnabled(bool on) override
+    {
+        if (on == m_on)
+            return; // turning on a running timer does not restart it
+        m_on = on;
+        js_timer(m_id, m_interval, on);
+    }
+    bool Enabled() const override { return m_on; }
+    int Interval() const override { return m_interval; }
+
+private:
+    int m_id;
+    int m_interval;
+    bool m_on = false;
+};
+
+class WebMenuEntry final : public forms::MenuEntry {
+public:
+    explicit WebMenuEntry(int id) : m_id(id) {}
+    void setEnabled(bool usable) override
+    {
+        m_enabled = usable;
+        js_set(m_id, "enabled", usable ? "1" : "");
+    }
+    bool Enabled() const override { return m_enabled; }
+
+private:
+    int m_id;
+    bool m_enabled = true;
+};
+
+} // namespace
+
+class WebWindow final : public forms::Window {
+public:
+    WebWindow(std::string_view name, std::string_view caption, const forms::TwipsRect& inner, forms::WindowEvents& events)
+        : m_runtime(WebRuntime::instance()), m_id(m_runtime.add({})), m_events(events)
+    {
+        m_runtime.registerWindow(m_id, this);
+        js_window(m_id, text(name).c_str(), text(caption).c_str(), inner.left, inner.top, inner.width, inner.height);
+    }
+    ~WebWindow() override
+    {
+        m_controls.clear();
+        js_close(m_id);
+        m_runtime.forget(m_id);
+        m_runtime.windowGone(this);
+    }
+
+    int id() const { return m_id; }
+    forms::WindowEvents& events() { return m_events; }
+
+    forms::CommandButton& addButton(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
+    {
+        auto* button = add<WebButton>("button", name, caption, 0, box, text(caption));
+        return *button;
+    }
+    forms::OptionButton& addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
+    {
+        return *add<WebOption>("option", name, caption, 0, box, text(caption), m_options);
+    }
+    forms::Label& addLabel(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
+    {
+        return *add<WebLabel>("label", name, caption, 0, box, text(caption));
+    }
+    forms::Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) override
+    {
+        return *add<WebLine>("line", name, "", 0, forms::TwipsRect{x1, y1, x2 - x1, y2 - y1});
+    }
+    forms::Picture& addPicture(std::string_view name, const forms::TwipsRect& box, Border border) override
+    {
+        // Without a user scale, a unit is a twip of the inner area (a border is one pixel each side).
+        const int inset = border == Border::FixedSingle ? 30 : 0;
+        return *add<WebPicture>(border == Border::FixedSingle ? "picture" : "picture-plain", name, "", 0, box,
+                                double(box.width - inset), double(box.height - inset));
+    }
+    forms::Sprite& addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
+                             const forms::Bitmap& bitmap) override
+    {
+        auto* sprite = add<WebSprite>("sprite", name, "", dynamic_cast<Element&>(picture).id(), box);
+        js_bitmap(sprite->id(), bitmap.pixels.data(), bitmap.width, bitmap.height);
+        return *sprite;
+    }
+    void sendToBack(forms::Control& control) override { js_set(idOf(control), "back", "1"); }
+    void setTabOrder(std::span<forms::Control* const> order) override
+    {
+        std::string ids;
+        for (forms::Control* control : order)
+            ids += (ids.empty() ? "" : ",") + std::to_string(idOf(*control));
+        js_tab_order(m_id, ids.c_str());
+    }
+    void hideIcon() override {}
+
+    forms::MenuEntry& addMenuEntry(std::string_view entry, forms::Shortcut shortcut, std::function<void()> chosen) override
+    {
+        const int id = m_runtime.add(std::move(chosen));
+        js_menu(m_id, id, text(entry).c_str(), 0, int(shortcut));
+        return *m_entries.emplace_back(std::make_unique<WebMenuEntry>(id));
+    }
+    forms::MenuEntry& addMenuCheck(std::string_view entry, std::function<void(bool)> toggled) override
+    {
+        auto checked = std::make_shared<bool>(false);
+        const int id = m_runtime.add([checked, toggled = std::move(toggled)] {
+            *checked = !*checked;
+            toggled(*checked);
+        });
+        js_menu(m_id, id, text(entry).c_str(), 1, 0);
+        return *m_entries.emplace_back(std::make_unique<WebMenuEntry>(id));
+    }
+    void addMenuSeparator() override { js_menu(m_id, 0, "", 2, 0); }
+    void onMenuAboutToShow(std::function<void()> refresh) override { m_aboutToShow = std::move(refresh); }
+    void aboutToShowMenu()
+    {
+        if (m_aboutToShow)
+            m_aboutToShow();
+    }
+
+    void Show() override
+    {
+        js_show(m_id);
+        activate();
+    }
+    void Unload() override
+    {
+        m_unloading = true;
+        WebWindow* main = m_runtime.mainWindow();
+        if (main && main != this)
+            main->Show();
+        js_close(m_id);
+    }
+
+    // The window became the active one on the page.
+    void activate()
+    {
+        if (m_unloading || m_runtime.lastActivated() == this)
+            return;
+        m_runtime.setLastActivated(this);
+        m_events.Form_Activate();
+    }
+
+private:
+    template <class C, class... Args>
+    C* add(const char* kind, std::string_view name, std::string_view caption, int parent, const forms::TwipsRect& box,
+           Args&&... args)
+    {
+        const int id = m_runtime.add({});
+        auto control = std::make_unique<C>(id, text(name), std::forward<Args>(args)...);
+        C* added = control.get();
+        // A press on the page is a click of the user: nothing while the control is unusable.
+        if constexpr (std::is_same_v<C, WebButton> || std::is_same_v<C, WebOption>)
+            m_runtime.setHandler(id, [added] { added->click(); });
+        js_control(m_id, id, kind, text(name).c_str(), text(caption).c_str(), parent, box.left, box.top, box.width,
+                   box.height);
+        m_controls.push_back(std::move(control));
+        return added;
+    }
+
+    static int idOf(const forms::Control& control) { return dynamic_cast<const Element&>(control).id(); }
+
+    WebRuntime& m_runtime;
+    int m_id;
+    forms::WindowEvents& m_events;
+    std::vector<std::unique_ptr<forms::Control>> m_controls;
+    std::vector<WebOption*> m_options;
+    std::vector<std::unique_ptr<forms::MenuEntry>> m_entries;
+    std::function<void()> m_aboutToShow;
+    bool m_unloading = false;
+};
+
+WebRuntime::WebRuntime()
+{
+    assert(s_runtime == nullptr);
+    s_runtime = this;
+}
+
+WebRuntime::~WebRuntime()
+{
+    s_runtime = nullptr;
+}
+
+WebRuntime& WebRuntime::instance()
+{
+    assert(s_runtime != nullptr);
+    return *s_runtime;
+}
+
+int WebRuntime::add(std::function<void()> handler)
+{
+    const int id = m_next++;
+    if (handler)
+        m_handlers[id] = std::move(handler);
+    return id;
+}
+
+void WebRuntime::windowGone(WebWindow* window)
+{
+    if (m_lastActivated == window)
+        m_lastActivated = nullptr;
+    if (m_main == window)
+        m_main = nullptr;
+}
+
+std::unique_ptr<forms::Window> WebRuntime::newWindow(std::string_view name, std::string_view caption,
+                                                     const forms::TwipsRect& innerArea, forms::WindowEvents& events)
+{
+    return std::make_unique<WebWindow>(name, caption, innerArea, events);
+}
+
+void WebRuntime::setMainWindow(forms::Window* window)
+{
+    m_main = dynamic_cast<WebWindow*>(window);
+}
+
+std::unique_ptr<forms::Timer> WebRuntime::newTimer(int intervalMs, std::function<void()> tick)
+{
+    return std::make_unique<WebTimer>(intervalMs, std::move(tick));
+}
+
+void WebRuntime::MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
+                        std::function<void(int)> answered)
+{
+    assert(buttons == forms::vbYesNo);
+    (void)buttons;
+    const int question = m_next++;
+    m_questions[question] = std::move(answered);
+    js_msgbox(dynamic_cast<WebWindow&>(owner).id(), question, text(prompt).c_str(), text(title).c_str());
+}
+
+void WebRuntime::copyText(std::string_view copied)
+{
+    js_copy_text(text(copied).c_str());
+}
+
+void WebRuntime::copyPicture(const forms::Picture& picture)
+{
+    js_copy_picture(dynamic_cast<const Element&>(picture).id());
+}
+
+std::string WebRuntime::picturePng(const forms::Picture& picture)
+{
+    int size = 0;
+    char* bytes = reinterpret_cast<char*>(js_picture_png(dynamic_cast<const Element&>(picture).id(), &size));
+    std::string png(bytes, std::size_t(size));
+    std::free(bytes);
+    return png;
+}
+
+void WebRuntime::saveFile(forms::Window&, std::string_view, std::string_view stem, std::string_view suffix,
+                          std::string_view, std::function<std::string()> data)
+{
+    char stamp[32];
+    js_stamp(stamp, sizeof stamp);
+    const std::string name = text(stem) + "-" + stamp + "." + text(suffix);
+    const std::string bytes = data();
+    js_save(name.c_str(), suffix == "csv" ? "text/csv" : "image/png", bytes.data(), int(bytes.size()));
+}
+
+void WebRuntime::post(std::function<void()> work)
+{
+    const int id = m_next++;
+    m_posted[id] = std::move(work);
+    js_post(id);
+}
+
+void WebRuntime::trace(std::string_view event)
+{
+    js_trace(text(event).c_str());
+}
+
+void WebRuntime::End()
+{
+    m_ended = true;
+    js_end();
+}
+
+void WebRuntime::clicked(int id)
+{
+    if (m_ended)
+        return;
+    if (auto found = m_handlers.find(id); found != m_handlers.end()) {
+        const std::function<void()> handler = found->second; // the handler may take itself away
+        handler();
+    }
+}
+
+void WebRuntime::ticked(int id)
+{
+    if (m_ended)
+        return;
+    if (auto found = m_timers.find(id); found != m_timers.end()) {
+        const std::function<void()> tick = found->second;
+        tick();
+    }
+}
+
+void WebRuntime::activated(int id)
+{
+    if (auto found = m_windows.find(id); !m_ended && found != m_windows.end())
+        found->second->activate();
+}
+
+void WebRuntime::closeRequested(int id)
+{
+    if (auto found = m_windows.find(id); !m_ended && found != m_windows.end())
+        found->second->events().windowManagerClose();
+}
+
+void WebRuntime::menuOpening(int id)
+{
+    if (auto found = m_windows.find(id); !m_ended && found != m_windows.end())
+        found->second->aboutToShowMenu();
+}
+
+void WebRuntime::answered(int question, int button)
+{
+    auto found = m_questions.find(question);
+    if (found == m_questions.end())
+        return;
+    const std::function<void(int)> answer = std::move(found->second);
+    m_questions.erase(found);
+    answer(button);
+}
+
+void WebRuntime::runPosted(int work)
+{
+    auto found = m_posted.find(work);
+    if (found == m_posted.end())
+        return;
+    const std::function<void()> run = std::move(found->second);
+    m_posted.erase(found);
+    run();
+}
+
+void WebMMControl::setCommand(std::string_view command)
+{
+    if (command == "Open")
+        m_open = m_fileName;
+    else if (command == "Close")
+        m_open.clear();
+    if (command == "Sound" && m_open.empty())
+        return;
+    js_sound(text(command).c_str(), (command == "Sound" ? m_open : m_fileName).c_str());
+}
+
+} // namespace web

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "forms/mmcontrol.h"
+#include "forms/runtime.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The forms interface in the browser. Every window and control is an element of the page, made
+// and changed by the page's script (web/page/forms.js) through a few calls that carry numbers and
+// UTF-8 texts only; the script hands the user's input and the timers' ticks back by the control's
+// number. Every rule (places, captions, colours, timings, decisions) stays on this side.
+namespace web {
+
+class WebWindow;
+
+// The runtime of the browser program; there is one.
+class WebRuntime final : public forms::Runtime {
+public:
+    WebRuntime();
+    ~WebRuntime() override;
+    static WebRuntime& instance();
+
+    std::unique_ptr<forms::Window> newWindow(std::string_view name, std::string_view caption,
+                                             const forms::TwipsRect& innerArea, forms::WindowEvents& events) override;
+    void setMainWindow(forms::Window* window) override;
+    std::unique_ptr<forms::Timer> newTimer(int intervalMs, std::function<void()> tick) override;
+    void MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
+                std::function<void(int)> answered) override;
+    void copyText(std::string_view text) override;
+    void copyPicture(const forms::Picture& picture) override;
+    std::string picturePng(const forms::Picture& picture) override;
+    void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
+                  std::string_view filterText, std::function<std::string()> data) override;
+    void post(std::function<void()> work) override;
+    void trace(std::string_view event) override;
+    void End() override;
+
+    // From the page.
+    void clicked(int id);
+    void ticked(int id);
+    void activated(int id);
+    void closeRequested(int id);
+    void menuOpening(int id);
+    void answered(int question, int button);
+    void runPosted(int work);
+
+    // Numbers for the page's elements, and what a press on one does.
+    int add(std::function<void()> handler);
+    void setHandler(int id, std::function<void()> handler) { m_handlers[id] = std::move(handler); }
+    void forget(int id) { m_handlers.erase(id); m_windows.erase(id); m_timers.erase(id); }
+    void registerWindow(int id, WebWindow* window) { m_windows[id] = window; }
+    void registerTimer(int id, std::function<void()> tick) { m_timers[id] = std::move(tick); }
+
+    WebWindow* mainWindow() const { return m_main; }
+    WebWindow* lastActivated() const { return m_lastActivated; }
+    void setLastActivated(WebWindow* window) { m_lastActivated = window; }
+    void windowGone(WebWindow* window);
+
+private:
+    int m_next = 1;
+    std::map<int, std::function<void()>> m_handlers;
+    std::map<int, WebWindow*> m_windows;
+    std::map<int, std::function<void()>> m_timers;
+    std::map<int, std::function<void(int)>> m_questions;
+    std::map<int, std::function<void()>> m_posted;
+    WebWindow* m_main = nullptr;
+    WebWindow* m_lastActivated = nullptr;
+    bool m_ended = false;
+};
+
+// The cues through the page's audio: the files are in the page.
+class WebMMControl final : public forms::MMControl {
+public:
+    void setCommand(std::string_view command) override;
+    void setFileName(std::string_view fileName) override { m_fileName = fileName; }
+
+private:
+    std::string m_fileName;
+    std::string m_open;
+};
+
+} // namespace web
