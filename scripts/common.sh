@@ -10,6 +10,10 @@ BUILD_PACKAGES=(
     fonts-ipafont-gothic
 )
 
+# What the page for the browser needs (scripts/run --web, scripts/test): Debian's emscripten, whose
+# optimizer runs on the machine's Node.js.
+WEB_PACKAGES=(emscripten nodejs python3)
+
 # The test kit, installed only by scripts/test. Whatever of it is missing leaves its part of the
 # suite out, and the configure step says which.
 PACKAGES=(
@@ -19,6 +23,7 @@ PACKAGES=(
     pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
     locales lintian dpkg-dev
+    chromium chromium-driver python3-selenium
 )
 
 # The locales the look of the windows is compared in.
@@ -65,5 +70,14 @@ build() {
     local dir=$1
     shift
     configure "$dir" "$@"
+    cmake --build "$dir" -j "$(nproc)"
+}
+
+# build_web BUILD_DIR OUT_DIR: builds the page for the browser, OUT_DIR/randomwalk.html.
+build_web() {
+    local dir=$1 out=$2
+    # Debian's emscripten finds its JavaScript modules only here under the Node.js of these machines.
+    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+    emcmake cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRANDOMWALK_WEB_OUT="$out" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }

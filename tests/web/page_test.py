@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""The page in a real browser, as a pupil uses it: opened from a file with the network off, every
+button of every window pressed, the first trial of a run recorded, the cells read as a screen
+reader reads them, the controls at their layout places, and no error in the console.
+
+    page_test.py PAGE [chromium]
+Exits 77 (a skip) when the browser, its driver or Selenium is missing, or the page was not built.
+"""
+import os
+import shutil
+import sys
+import time
+
+SKIP = 77
+page = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
+if not os.path.isfile(page):
+    print(f"SKIP: no page at {page!r} (scripts/test builds it)")
+    sys.exit(SKIP)
+try:
+    from selenium import webdriver
+    from selenium.common.exceptions import TimeoutException
+    from selenium.webdriver.common.action_chains import ActionChains
+    from selenium.webdriver.common.by import By
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    print("SKIP: python3-selenium is not installed")
+    sys.exit(SKIP)
+if not shutil.which("chromium") or not shutil.which("chromedriver"):
+    print("SKIP: chromium or chromium-driver is not installed")
+    sys.exit(SKIP)
+
+LIMIT = 60  # seconds any awaited change may take on a busy machine
+
+
+def browser():
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    driver = webdriver.Chrome(options=options)
+    # Offline: whatever the page would fetch from a network fails.
+    driver.execute_cdp_cmd("Network.enable", {})
+    driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                           {"offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+    return driver
+
+
+def wait(driver, condition, what):
+    try:
+        return WebDriverWait(driver, LIMIT, poll_frequency=0.05).until(lambda d: condition())
+    except TimeoutException:
+        raise AssertionError(f"waited {LIMIT} s for {what}")
+
+
+def control(driver, window, name):
+    return driver.find_element(By.CSS_SELECTOR, f'section[data-name="{window}"] [data-name="{name}"]')
+
+
+def window(driver, name):
+    found = driver.find_elements(By.CSS_SELECTOR, f'section[data-name="{name}"]')
+    return found[0] if found and found[0].is_displayed() else None
+
+
+def usable(element):
+    return element.is_enabled() and "rw-disabled" not in (element.get_attribute("class") or "")
+
+
+def check_opens_offline_without_errors(d):
+    assert wait(d, lambda: window(d, "Form1"), "the main window")
+    assert usable(control(d, "Form1", "Command6")), "the start button is usable"
+    assert not usable(control(d, "Form1", "Command7")), "the stop button is greyed"
+    requests = [e for e in d.get_log("performance") if '"Network.requestWillBeSent"' in e["message"]
+                and ('"url":"http' in e["message"])]
+    assert not requests, f"the page asked the network: {requests[:1]}"
+
+
+def check_controls_at_layout_places(d):
+    # Twips of the layout tables, 15 to a CSS pixel: the start button, the walk field, cell kr(51).
+    for name, box in (("Command6", (7440, 6600, 1575, 615)), ("Picture1", (2880, 5280, 3975, 3375)),
+                      ("kr(51)", (1320 + 480 * 16, 480 + 1560 * 2 + 360 * 3, 495, 375))):
+        element = control(d, "Form1", name)
+        got = [int(element.get_property(p)) for p in ("offsetLeft", "offsetTop", "offsetWidth", "offsetHeight")]
+        want = [(t + 7) // 15 for t in box]
+        assert got == want, f"{name} at {got}, not {want}"
+
+
+def check_every_button(d):
+    main = lambda name: control(d, "Form1", name)
+    main("Command6").click()
+    assert not usable(main("Command6")) and usable(main("Command7")), "a run started"
+    wait(d, lambda: main("kr(1)").text != "", "the first trial to be recorded")
+    cell = main("kr(1)")
+    assert cell.get_attribute("aria-label") == "距離 1回目", cell.get_attribute("aria-label")
+    assert cell.get_attribute("aria-description") == cell.text, "the cell's value follows its name"
+    main("Command7").click()
+    wait(d, lambda: usable(main("Command5")), "the graph button after the stop")
+
+    main("Command5").click()
+    chart = wait(d, lambda: window(d, "Form3"), "the distance chart (planar mode)")
+    ActionChains(d).context_click(control(d, "Form3", "Picture1")).perform()
+    entry = wait(d, lambda: next((b for b in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")
+                                  if "理論値を重ねる" in b.text), None), "the chart's menu")
+    entry.click()
+    layer = control(d, "Form3", "Picture1").find_elements(By.TAG_NAME, "canvas")[1]
+    assert layer.is_displayed(), "the theory marks show"
+    control(d, "Form3", "Command1").click()
+    wait(d, lambda: window(d, "Form3") is None, "the chart to close")
+    assert not usable(main("Command5")), "the main window's activation took the graph button"
+
+    main("Command8").click()
+    wait(d, lambda: window(d, "Form4"), "the help window")
+    control(d, "Form4", "Command1").click()
+    wait(d, lambda: window(d, "Form4") is None, "the help window to close")
+
+    main("Command3").click()
+    question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question")[0]
+    assert "終了していいですか？" in question.text, question.text
+    no = [b for b in question.find_elements(By.TAG_NAME, "button") if "いいえ" in b.text][0]
+    no.click()
+    wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the question to close on No")
+    assert not d.find_element(By.ID, "ended").is_displayed(), "No goes on"
+    main("Command3").click()
+    question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question again")[0]
+    [b for b in question.find_elements(By.TAG_NAME, "button") if "はい" in b.text][0].click()
+    wait(d, lambda: d.find_element(By.ID, "ended").is_displayed(), "the page to say it has ended")
+
+
+def check_no_console_errors(d):
+    errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+    assert not errors, f"console errors: {errors}"
+
+
+def main():
+    failures = 0
+    d = browser()
+    try:
+        d.get("file://" + page)
+        for check in (check_opens_offline_without_errors, check_controls_at_layout_places, check_every_button,
+                      check_no_console_errors):
+            try:
+                check(d)
+                print(f"ok   {check.__name__[6:]}")
+            except AssertionError as problem:
+                failures += 1
+                print(f"FAIL {check.__name__[6:]}: {problem}")
+                d.save_screenshot(f"/tmp/page_test-{check.__name__[6:]}.png")
+    finally:
+        d.quit()
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
