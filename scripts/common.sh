@@ -76,8 +76,6 @@ build() {
 # build_web BUILD_DIR OUT_DIR: builds the page for the browser, OUT_DIR/randomwalk.html.
 build_web() {
     local dir=$1 out=$2
-    # Debian's emscripten finds its JavaScript modules only here under the Node.js of these machines.
-    export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
     emcmake cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRANDOMWALK_WEB_OUT="$out" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }

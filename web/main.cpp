@@ -6,7 +6,22 @@
 
 #include <emscripten.h>
 
+// The page's clock: while the page delivers a tick, the time that tick was due at.
+EM_JS(double, js_clock, (), { return RW.clock(); });
+
 namespace {
+
+// The generator of the desktop, reseeded from the page's clock: a tick delivered late, in a tab
+// the browser held back, reads the time it was due at, as the desktop's would have.
+class PageRandomSource final : public rw::RandomSource {
+public:
+    float ReadClock() override { return static_cast<float>(js_clock()); }
+    void Reseed(float seed) override { m_generator.Reseed(seed); }
+    float NextRandom() override { return m_generator.NextRandom(); }
+
+private:
+    rw::Generator m_generator{rw::EntropySeed()};
+};
 
 web::WebRuntime& runtime()
 {
@@ -29,7 +44,7 @@ EMSCRIPTEN_KEEPALIVE void rw_run_posted(int work) { runtime().runPosted(work); }
 int main()
 {
     // Alive for the page's life: main returns, the page's events go on.
-    static rw::ClockRandomSource random;
+    static PageRandomSource random;
     static web::WebMMControl sound;
     static help::MessageBoxExitQuestion question(runtime());
     static app::Form1 form(runtime(), random, sound, question);
