@@ -32,10 +32,12 @@ if not shutil.which("chromium") or not shutil.which("chromedriver"):
 LIMIT = 60  # seconds any awaited change may take on a busy machine
 
 
-def browser():
+def browser(scale=None):
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
         options.add_argument(argument)
+    if scale:
+        options.add_argument(f"--force-device-scale-factor={scale}")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     driver = webdriver.Chrome(options=options)
     # Offline: whatever the page would fetch from a network fails.
@@ -130,6 +132,26 @@ def check_no_console_errors(d):
     assert not errors, f"console errors: {errors}"
 
 
+# The walk field's axes at a fractional device pixel ratio: every line on whole device pixels, the
+# same width everywhere, nothing blended into the black around it.
+def check_lines_crisp_at_a_fractional_ratio(d):
+    wait(d, lambda: window(d, "Form1"), "the main window")
+    column = d.execute_script("""
+        const canvas = document.querySelector('section[data-name="Form1"] [data-name="Picture1"] canvas');
+        const c = canvas.getContext("2d");
+        const x = Math.floor(canvas.width * 2 / 36);          // x = 2 of the user scale: clear of every text
+        const rows = c.getImageData(x, 0, 1, canvas.height).data;
+        const out = [];
+        for (let k = 0; k < rows.length; k += 4) out.push([rows[k], rows[k + 1], rows[k + 2]]);
+        return [devicePixelRatio, out];""")
+    ratio, pixels = column
+    assert ratio == 1.5, f"the device pixel ratio is {ratio}"
+    blended = [p for p in pixels if p not in ([0, 0, 0], [255, 255, 255])]
+    white = [k for k, p in enumerate(pixels) if p == [255, 255, 255]]
+    assert not blended, f"blended pixels on the axis column: {blended[:3]}"
+    assert len(white) == 1, f"the x axis is {len(white)} device pixels wide, not 1, at rows {white}"
+
+
 def main():
     failures = 0
     d = browser()
@@ -144,6 +166,17 @@ def main():
                 failures += 1
                 print(f"FAIL {check.__name__[6:]}: {problem}")
                 d.save_screenshot(f"/tmp/page_test-{check.__name__[6:]}.png")
+    finally:
+        d.quit()
+    d = browser(scale=1.5)
+    try:
+        d.get("file://" + page)
+        try:
+            check_lines_crisp_at_a_fractional_ratio(d)
+            print("ok   lines_crisp_at_a_fractional_ratio")
+        except AssertionError as problem:
+            failures += 1
+            print(f"FAIL lines_crisp_at_a_fractional_ratio: {problem}")
     finally:
         d.quit()
     return 1 if failures else 0

@@ -357,32 +357,49 @@ const RW = (() => {
         return c;
     }
 
+    // Lines on whole device pixels, as the desktop snaps them: logical pixel p starts at device
+    // pixel round(p * ratio), and a line is max(1, floor(ratio)) device pixels wide at any ratio,
+    // so every line is equally wide and crisp.
+    function cover(e, c, x0, y0, x1, y1, area) {
+        const ratio = e.target.width / e.width;
+        const dev = (v) => Math.floor(v * ratio + 0.5);
+        const width = Math.max(1, Math.floor(ratio));
+        const [left, right] = x0 <= x1 ? [x0, x1] : [x1, x0];
+        const [top, bottom] = y0 <= y1 ? [y0, y1] : [y1, y0];
+        const endX = area ? dev(right + 1) : dev(right) + width;
+        const endY = area ? dev(bottom + 1) : dev(bottom) + width;
+        c.setTransform(1, 0, 0, 1, 0, 0);
+        c.fillRect(dev(left), dev(top), endX - dev(left), endY - dev(top));
+    }
+
     function line(id, x1, y1, x2, y2, kind, r, g, b, isBox, filled) {
         const e = elements.get(id);
-        const c = context(e);
+        const c = e.target.getContext("2d");
         c.fillStyle = css(kind, r, g, b) || e.fore;
-        let [a, bx] = [mapX(e, x1), mapX(e, x2)];
-        let [p, q] = [mapY(e, y1), mapY(e, y2)];
+        const [a, bx] = [mapX(e, x1), mapX(e, x2)];
+        const [p, q] = [mapY(e, y1), mapY(e, y2)];
         if (isBox) {
-            const left = Math.min(a, bx), right = Math.max(a, bx), top = Math.min(p, q), bottom = Math.max(p, q);
             if (filled) {
-                c.fillRect(left, top, right - left + 1, bottom - top + 1);
+                cover(e, c, a, p, bx, q, true);
             } else {
-                c.fillRect(left, top, right - left + 1, 1);
-                c.fillRect(left, bottom, right - left + 1, 1);
-                c.fillRect(left, top, 1, bottom - top + 1);
-                c.fillRect(right, top, 1, bottom - top + 1);
+                cover(e, c, a, p, bx, p, false);
+                cover(e, c, a, q, bx, q, false);
+                cover(e, c, a, p, a, q, false);
+                cover(e, c, bx, p, bx, q, false);
             }
             return;
         }
         // Every pixel from one end to the other, both included.
-        const steps = Math.max(Math.abs(bx - a), Math.abs(q - p));
         if (a === bx || p === q) {
-            c.fillRect(Math.min(a, bx), Math.min(p, q), Math.abs(bx - a) + 1, Math.abs(q - p) + 1);
+            cover(e, c, a, p, bx, q, false);
             return;
         }
-        for (let k = 0; k <= steps; ++k)
-            c.fillRect(Math.round(a + ((bx - a) * k) / steps), Math.round(p + ((q - p) * k) / steps), 1, 1);
+        const steps = Math.max(Math.abs(bx - a), Math.abs(q - p));
+        for (let k = 0; k <= steps; ++k) {
+            const x = Math.round(a + ((bx - a) * k) / steps);
+            const y = Math.round(p + ((q - p) * k) / steps);
+            cover(e, c, x, y, x, y, false);
+        }
     }
 
     function print(id, x, y, text) {
@@ -432,9 +449,10 @@ const RW = (() => {
 
     function cls(id) {
         const e = elements.get(id);
-        const c = context(e);
+        const c = e.target.getContext("2d");
+        c.setTransform(1, 0, 0, 1, 0, 0);
         c.fillStyle = e.back;
-        c.fillRect(0, 0, e.width, e.height);
+        c.fillRect(0, 0, e.target.width, e.target.height);
     }
 
     function move(pictureId, spriteId, left, top) {
