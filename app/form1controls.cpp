@@ -6,6 +6,7 @@
 #include <cassert>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace app {
 namespace {
@@ -140,6 +141,22 @@ void Form1Controls::buildResultTable(forms::Window& window)
                 cells[trial] = &cell;
             }
         }
+    }
+    // For screen readers, each block is a table: the trial numbers head its columns, the
+    // headings its rows.
+    for (int block = 0; block < kBlocks; ++block) {
+        std::vector<std::vector<forms::Control*>> rows(kRows);
+        for (int row = 0; row < kRows; ++row) {
+            rows[row].push_back(m_labels[kHeadingLabels[block][row]]);
+            for (int column = 0; column < kBlockTrials; ++column) {
+                const int trial = kBlockTrials * block + column + 1;
+                rows[row].push_back(row == 0 ? m_labels[headerLabel(trial)]
+                                             : (row == 1 ? m_xz : row == 2 ? m_yz : m_kr)[trial]);
+            }
+        }
+        window.setAccessibleTable("結果 " + std::to_string(kBlockTrials * block + 1) + "〜" +
+                                      std::to_string(kBlockTrials * (block + 1)) + "回目",
+                                  rows);
     }
 }
 

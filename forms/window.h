@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -42,6 +43,10 @@ public:
     virtual void setTabOrder(std::span<Control* const> order) = 0;
     // The window shows no icon of its own (not the program's either).
     virtual void hideIcon() = 0;
+    // Controls that screen readers read as one table, row by row: the first row holds the column
+    // headings, the first control of each row its row heading. A platform whose controls read
+    // well on their own may ignore it.
+    virtual void setAccessibleTable(std::string_view name, std::span<const std::vector<Control*>> rows) = 0;
 
     // The context menu: a right click anywhere in the window, the menu key or Shift+F10 opens
     // it; the entries' shortcuts work while the window is active. It never blocks.

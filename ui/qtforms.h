@@ -153,6 +153,8 @@ public:
     void sendToBack(forms::Control& control) override;
     void setTabOrder(std::span<forms::Control* const> order) override;
     void hideIcon() override;
+    // Each cell's accessible name says its row and trial already.
+    void setAccessibleTable(std::string_view, std::span<const std::vector<forms::Control*>>) override {}
 
     forms::MenuEntry& addMenuEntry(std::string_view text, forms::Shortcut shortcut, std::function<void()> chosen) override;
     forms::MenuEntry& addMenuCheck(std::string_view text, std::function<void(bool)> toggled) override;

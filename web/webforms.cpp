@@ -41,6 +41,9 @@ EM_JS(void, js_layer, (int id, int visible), { RW.layer(id, visible); });
 EM_JS(void, js_layer_begin, (int id), { RW.layerBegin(id); });
 EM_JS(void, js_layer_end, (int id), { RW.layerEnd(id); });
 EM_JS(void, js_tab_order, (int window, const char* ids), { RW.tabOrder(window, UTF8ToString(ids).split(",").map(Number)); });
+EM_JS(void, js_table, (int window, const char* name, const char* rows), {
+    RW.table(window, UTF8ToString(name), UTF8ToString(rows).split(";").map((r) => r.split(",").map(Number)));
+});
 EM_JS(void, js_menu, (int window, int id, const char* text, int kind, int shortcut), {
     RW.menu(window, id, UTF8ToString(text), kind, shortcut);
 });
@@ -431,6 +434,19 @@ public:
         js_tab_order(m_id, ids.c_str());
     }
     void hideIcon() override {}
+    void setAccessibleTable(std::string_view name, std::span<const std::vector<forms::Control*>> rows) override
+    {
+        std::string ids;
+        for (const auto& row : rows) {
+            if (!ids.empty())
+                ids += ";";
+            std::string cells;
+            for (const forms::Control* control : row)
+                cells += (cells.empty() ? "" : ",") + std::to_string(idOf(*control));
+            ids += cells;
+        }
+        js_table(m_id, text(name).c_str(), ids.c_str());
+    }
 
     forms::MenuEntry& addMenuEntry(std::string_view entry, forms::Shortcut shortcut, std::function<void()> chosen) override
     {

@@ -91,6 +91,22 @@ TEST_F(WindowsTest, ARecordedTrialReachesTheTableTheReadoutsAndTheSprite)
     EXPECT_NE(std::find(runtime.traced.begin(), runtime.traced.end(), "trial 1 recorded"), runtime.traced.end());
 }
 
+// Screen readers get each block of the result table as a table: trial numbers over the columns,
+// the headings before the rows.
+TEST_F(WindowsTest, ResultBlocksAreTablesForScreenReaders)
+{
+    ASSERT_EQ(main().tables.size(), 3u);
+    const auto& second = main().tables.at("結果 18〜34回目");
+    ASSERT_EQ(second.size(), 4u);
+    EXPECT_EQ(second[0][0], "Label34");
+    EXPECT_EQ(second[0][1], "Label23"); // trial 18's number
+    EXPECT_EQ(second[2][0], "Label32");
+    EXPECT_EQ(second[2][1], "yz(18)");
+    EXPECT_EQ(second[3][17], "kr(34)");
+    for (const auto& row : second)
+        EXPECT_EQ(row.size(), 18u);
+}
+
 TEST_F(WindowsTest, TheActivationDrawsTheWalkFieldOverItsImage)
 {
     const auto& field = main().get<Canvas>("Picture1");

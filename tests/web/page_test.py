@@ -92,6 +92,8 @@ def check_every_button(d):
     assert not usable(main("Command6")) and usable(main("Command7")), "a run started"
     wait(d, lambda: main("kr(1)").text != "", "the first trial to be recorded")
     cell = main("kr(1)")
+    assert cell.aria_role == "cell", f"kr(1) is a {cell.aria_role}"
+    assert main("Label10").aria_role == "rowheader" and main("Label11").aria_role == "columnheader"
     assert cell.get_attribute("aria-label") == "距離 1回目", cell.get_attribute("aria-label")
     assert cell.get_attribute("aria-description") == cell.text, "the cell's value follows its name"
     main("Command7").click()

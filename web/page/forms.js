@@ -501,6 +501,30 @@ const RW = (() => {
         });
     }
 
+    // A table for screen readers over controls placed one by one: rows that own the controls
+    // (aria-owns), the first row's as column headings, each row's first as its heading. The
+    // controls stay where they are on the screen; only the accessibility tree is regrouped.
+    function table(windowId, name, rows) {
+        const w = windows.get(windowId);
+        const grid = document.createElement("div");
+        grid.setAttribute("role", "table");
+        grid.setAttribute("aria-label", name);
+        grid.className = "rw-table";
+        rows.forEach((ids, r) => {
+            const row = document.createElement("div");
+            row.setAttribute("role", "row");
+            ids.forEach((id, c) => {
+                const e = elements.get(id);
+                e.el.id = e.el.id || `rw-${id}`;
+                e.el.setAttribute("role", r === 0 ? "columnheader" : c === 0 ? "rowheader" : "cell");
+                e.el.removeAttribute("aria-live"); // a table is read on demand, not announced
+            });
+            row.setAttribute("aria-owns", ids.map((id) => `rw-${id}`).join(" "));
+            grid.append(row);
+        });
+        w.inner.append(grid);
+    }
+
     function menu(windowId, id, text, kind, shortcut) {
         const w = windows.get(windowId);
         const item = { id, text, kind, shortcut, enabled: true, checked: false };
@@ -703,7 +727,7 @@ const RW = (() => {
 
     return {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
-        condense, move, bitmap, layer, layerBegin, layerEnd, tabOrder, menu, show, close, timer, msgbox,
+        condense, move, bitmap, layer, layerBegin, layerEnd, tabOrder, table, menu, show, close, timer, msgbox,
         copyText, copyPicture, picturePng, save, post, trace, end, sound, clock,
     };
 })();

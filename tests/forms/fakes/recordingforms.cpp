@@ -191,6 +191,17 @@ void Window::setTabOrder(std::span<Control* const> order)
         tabOrder.push_back(control->Name());
 }
 
+void Window::setAccessibleTable(std::string_view tableName, std::span<const std::vector<Control*>> rows)
+{
+    auto& table = tables[std::string(tableName)];
+    table.clear();
+    for (const auto& row : rows) {
+        table.emplace_back();
+        for (const Control* control : row)
+            table.back().push_back(control->Name());
+    }
+}
+
 MenuEntry& Window::addMenuEntry(std::string_view text, Shortcut shortcut, std::function<void()> chosen)
 {
     auto& item = *m_menu.emplace_back(std::make_unique<MenuItem>(std::string(text), false));

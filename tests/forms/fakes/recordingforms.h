@@ -198,6 +198,7 @@ public:
     void sendToBack(Control&) override {}
     void setTabOrder(std::span<Control* const> order) override;
     void hideIcon() override { iconHidden = true; }
+    void setAccessibleTable(std::string_view tableName, std::span<const std::vector<Control*>> rows) override;
     MenuEntry& addMenuEntry(std::string_view text, Shortcut shortcut, std::function<void()> chosen) override;
     MenuEntry& addMenuCheck(std::string_view text, std::function<void(bool)> toggled) override;
     void addMenuSeparator() override;
@@ -230,6 +231,8 @@ public:
     bool unloaded = false;
     bool iconHidden = false;
     std::vector<std::string> tabOrder;
+    // The tables by name, their rows of control names.
+    std::map<std::string, std::vector<std::vector<std::string>>> tables;
 
 private:
     friend class Option;
