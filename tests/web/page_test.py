@@ -1,13 +1,17 @@
 #!/usr/bin/python3
 """The page in a real browser, as a pupil uses it: opened from a file with the network off, every
 button of every window pressed, the first trial of a run recorded, the cells read as a screen
-reader reads them, the controls at their layout places, and no error in the console.
+reader reads them, the controls at their layout places, and no error in the console; crisp lines
+at a fractional ratio; and served from a web server, an installable app that works on once the
+server is gone.
 
     page_test.py PAGE [chromium]
 Exits 77 (a skip) when the browser, its driver or Selenium is missing, or the page was not built.
 """
 import os
 import shutil
+import socket
+import subprocess
 import sys
 import time
 
@@ -32,7 +36,7 @@ if not shutil.which("chromium") or not shutil.which("chromedriver"):
 LIMIT = 60  # seconds any awaited change may take on a busy machine
 
 
-def browser(scale=None):
+def browser(scale=None, online=False):
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
         options.add_argument(argument)
@@ -40,10 +44,11 @@ def browser(scale=None):
         options.add_argument(f"--force-device-scale-factor={scale}")
     options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     driver = webdriver.Chrome(options=options)
-    # Offline: whatever the page would fetch from a network fails.
-    driver.execute_cdp_cmd("Network.enable", {})
-    driver.execute_cdp_cmd("Network.emulateNetworkConditions",
-                           {"offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
+    if not online:
+        # Offline: whatever the page would fetch from a network fails.
+        driver.execute_cdp_cmd("Network.enable", {})
+        driver.execute_cdp_cmd("Network.emulateNetworkConditions",
+                               {"offline": True, "latency": 0, "downloadThroughput": 0, "uploadThroughput": 0})
     return driver
 
 
@@ -154,6 +159,38 @@ def check_lines_crisp_at_a_fractional_ratio(d):
     assert len(white) == 1, f"the x axis is {len(white)} device pixels wide, not 1, at rows {white}"
 
 
+# Served over HTTP: the manifest parses with its name and icons, the service worker takes the
+# page, and once the server is gone a reload still brings the program up.
+def check_served_installable_and_offline(d):
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        port = probe.getsockname()[1]
+    server = subprocess.Popen(["/usr/bin/python3", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
+                               os.path.dirname(page), str(port)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        url = f"http://127.0.0.1:{port}/{os.path.basename(page)}"
+        wait(d, lambda: _loads(d, url), "the server")
+        wait(d, lambda: window(d, "Form1"), "the main window over HTTP")
+        manifest = d.execute_cdp_cmd("Page.getAppManifest", {})
+        assert not manifest.get("errors"), f"manifest errors: {manifest.get('errors')}"
+        assert "ランダムウォーク" in manifest.get("data", ""), manifest
+        wait(d, lambda: d.execute_script("return !!navigator.serviceWorker.controller")
+             or (d.refresh() or False), "the service worker to take the page")
+    finally:
+        server.terminate()
+        server.wait()
+    d.refresh()
+    wait(d, lambda: window(d, "Form1"), "the main window with the server gone")
+
+
+def _loads(d, url):
+    try:
+        d.get(url)
+        return "ランダムウォーク" in d.title
+    except Exception:
+        return False
+
+
 def main():
     failures = 0
     d = browser()
@@ -170,17 +207,19 @@ def main():
                 d.save_screenshot(f"/tmp/page_test-{check.__name__[6:]}.png")
     finally:
         d.quit()
-    d = browser(scale=1.5)
-    try:
-        d.get("file://" + page)
+    for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
+                                 (check_served_installable_and_offline, None, None)):
+        d = browser(scale=scale, online=opened is None)
         try:
-            check_lines_crisp_at_a_fractional_ratio(d)
-            print("ok   lines_crisp_at_a_fractional_ratio")
+            if opened:
+                d.get(opened)
+            check(d)
+            print(f"ok   {check.__name__[6:]}")
         except AssertionError as problem:
             failures += 1
-            print(f"FAIL lines_crisp_at_a_fractional_ratio: {problem}")
-    finally:
-        d.quit()
+            print(f"FAIL {check.__name__[6:]}: {problem}")
+        finally:
+            d.quit()
     return 1 if failures else 0
 
 
