@@ -12,7 +12,8 @@ BUILD_PACKAGES=(
 
 # What the page for the browser needs (scripts/run --web, scripts/test): Debian's emscripten, whose
 # optimizer runs on the machine's Node.js.
-WEB_PACKAGES=(emscripten nodejs python3)
+# The face the page embeds a subset of is the desktop's, cut down with fontTools.
+WEB_PACKAGES=(emscripten nodejs python3 python3-fonttools python3-brotli fonts-ipafont-gothic)
 
 # The test kit, installed only by scripts/test. Whatever of it is missing leaves its part of the
 # suite out, and the configure step says which.

@@ -71,6 +71,7 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--cue", action="append", default=[])
     parser.add_argument("--font")
+    parser.add_argument("--font-licence", help="the face's licence, carried in the page and put beside it")
     parser.add_argument("--icon", required=True, help="the 32-pixel icon, an unfiltered RGB PNG")
     parser.add_argument("out")
     args = parser.parse_args()
@@ -118,6 +119,17 @@ if (location.protocol.startsWith("http")) {
     ])
     icon = read_png_rgb(args.icon)
     head = '<link rel="icon" href="%s">' % data_url(args.icon, "image/png")
+    licence = ""
+    if args.font and args.font_licence:
+        with open(args.font_licence, encoding="utf-8") as f:
+            text = f.read()
+        # The face is a subset of IPAPGothic (ipagp.ttf from Debian's fonts-ipafont-gothic) under
+        # the name RW Gothic; its licence goes with it.
+        head += ("\n<!--\nThe face \"RW Gothic\" in this page is a subset of IPAPGothic (ipagp.ttf), renamed as the\n"
+                 "IPA Font License requires, and is licensed under it. To use the original font instead,\n"
+                 "install IPAPGothic (Debian: fonts-ipafont-gothic): the page names it after RW Gothic.\n\n"
+                 + text.replace("--", "- -") + "\n-->")
+        licence = text
     for key, value in (("@CSP@", csp), ("@MANIFEST@", head), ("@FONT@", font),
                        ("@CUES@", cues), ("@FORMS@", forms), ("@PROGRAM@", program)):
         page = page.replace(key, value, 1)
@@ -126,6 +138,9 @@ if (location.protocol.startsWith("http")) {
 
     folder = os.path.dirname(os.path.abspath(args.out))
     name = os.path.basename(args.out)
+    if licence:
+        with open(os.path.join(folder, "font-licence.txt"), "w", encoding="utf-8") as f:
+            f.write(licence)
     for size in (192, 512):
         with open(os.path.join(folder, f"icon-{size}.png"), "wb") as f:
             f.write(enlarged(icon, size))

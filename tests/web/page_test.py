@@ -76,6 +76,9 @@ def check_opens_offline_without_errors(d):
     assert wait(d, lambda: window(d, "Form1"), "the main window")
     assert usable(control(d, "Form1", "Command6")), "the start button is usable"
     assert not usable(control(d, "Form1", "Command7")), "the stop button is greyed"
+    face = d.execute_script("""return document.fonts.ready.then(() =>
+        [...document.fonts].filter((f) => f.family.includes("RW Gothic")).map((f) => f.status))""")
+    assert face == ["loaded"], f"the page's own face: {face}"
     requests = [e for e in d.get_log("performance") if '"Network.requestWillBeSent"' in e["message"]
                 and ('"url":"http' in e["message"])]
     assert not requests, f"the page asked the network: {requests[:1]}"
