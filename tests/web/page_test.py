@@ -142,6 +142,26 @@ def check_no_console_errors(d):
     assert not errors, f"console errors: {errors}"
 
 
+# A tab the browser holds back (frozen here; hidden tabs get their timers slowed to once a second
+# or less) makes the same trials: on its return every tick that fell due is delivered at once, in
+# order, so the second trial is there at once rather than three seconds later, and the third, not
+# yet due, is not.
+def check_hidden_tab_catches_up(d):
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command6")), "the start button")
+    main("Command6").click()
+    started = time.monotonic()
+    d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
+    time.sleep(13.0)  # trial 2 falls due at 11.1 s, trial 3 at 15.1 s
+    d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
+    resumed = time.monotonic()
+    wait(d, lambda: main("kr(2)").text != "", "the second trial after the return")
+    caught_up = time.monotonic() - resumed
+    assert caught_up < 1.5, f"the second trial came {caught_up:.1f} s after the return, not at once"
+    if time.monotonic() - started < 14.5:
+        assert main("kr(3)").text == "", "a trial that was not yet due was made"
+
+
 # The walk field's axes at a fractional device pixel ratio: every line on whole device pixels, the
 # same width everywhere, nothing blended into the black around it.
 def check_lines_crisp_at_a_fractional_ratio(d):
@@ -211,6 +231,7 @@ def main():
     finally:
         d.quit()
     for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
+                                 (check_hidden_tab_catches_up, None, "file://" + page),
                                  (check_served_installable_and_offline, None, None)):
         d = browser(scale=scale, online=opened is None)
         try:
