@@ -24,7 +24,7 @@ PACKAGES=(
     pulseaudio pulseaudio-utils sox
     desktop-file-utils appstream
     locales lintian dpkg-dev
-    chromium chromium-driver python3-selenium
+    chromium chromium-driver python3-selenium webkit2gtk-driver
 )
 
 # The locales the look of the windows is compared in.

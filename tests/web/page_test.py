@@ -5,9 +5,12 @@ reader reads them, the controls at their layout places, and no error in the cons
 at a fractional ratio; and served from a web server, an installable app that works on once the
 server is gone.
 
-    page_test.py PAGE [chromium]
+    page_test.py PAGE [chromium|webkit]
+WebKit (the iPad's engine, as WebKitGTK's MiniBrowser) needs a display (webkit_test.sh gives it
+one) and runs the checks its driver allows: no console, no network emulation, no lifecycle control.
 Exits 77 (a skip) when the browser, its driver or Selenium is missing, or the page was not built.
 """
+import glob
 import os
 import shutil
 import socket
@@ -29,11 +32,24 @@ try:
 except ImportError:
     print("SKIP: python3-selenium is not installed")
     sys.exit(SKIP)
-if not shutil.which("chromium") or not shutil.which("chromedriver"):
+engine = sys.argv[2] if len(sys.argv) > 2 else "chromium"
+if engine == "chromium" and (not shutil.which("chromium") or not shutil.which("chromedriver")):
     print("SKIP: chromium or chromium-driver is not installed")
+    sys.exit(SKIP)
+minibrowser = sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))
+if engine == "webkit" and (not shutil.which("WebKitWebDriver") or not minibrowser):
+    print("SKIP: webkit2gtk-driver is not installed")
     sys.exit(SKIP)
 
 LIMIT = 60  # seconds any awaited change may take on a busy machine
+
+
+def webkit():
+    from selenium.webdriver.webkitgtk.options import Options
+    options = Options()
+    options.binary_location = minibrowser[-1]
+    options.add_argument("--automation")
+    return webdriver.WebKitGTK(options=options)
 
 
 def browser(scale=None, online=False):
@@ -79,6 +95,8 @@ def check_opens_offline_without_errors(d):
     face = d.execute_script("""return document.fonts.ready.then(() =>
         [...document.fonts].filter((f) => f.family.includes("RW Gothic")).map((f) => f.status))""")
     assert face == ["loaded"], f"the page's own face: {face}"
+    if engine != "chromium":
+        return
     requests = [e for e in d.get_log("performance") if '"Network.requestWillBeSent"' in e["message"]
                 and ('"url":"http' in e["message"])]
     assert not requests, f"the page asked the network: {requests[:1]}"
@@ -216,11 +234,13 @@ def _loads(d, url):
 
 def main():
     failures = 0
-    d = browser()
+    d = browser() if engine == "chromium" else webkit()
     try:
         d.get("file://" + page)
-        for check in (check_opens_offline_without_errors, check_controls_at_layout_places, check_every_button,
-                      check_no_console_errors):
+        checks = [check_opens_offline_without_errors, check_controls_at_layout_places, check_every_button]
+        if engine == "chromium":
+            checks.append(check_no_console_errors)
+        for check in checks:
             try:
                 check(d)
                 print(f"ok   {check.__name__[6:]}")
@@ -230,6 +250,8 @@ def main():
                 d.save_screenshot(f"/tmp/page_test-{check.__name__[6:]}.png")
     finally:
         d.quit()
+    if engine != "chromium":
+        return 1 if failures else 0
     for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
                                  (check_hidden_tab_catches_up, None, "file://" + page),
                                  (check_served_installable_and_offline, None, None)):
