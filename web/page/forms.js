@@ -139,6 +139,8 @@ const RW = (() => {
 
     function show(id) {
         const w = windows.get(id);
+        if (!performance.getEntriesByName("rw-first-window").length)
+            performance.mark("rw-first-window"); // bench/web/budgets.py reads it
         w.frame.hidden = false;
         w.frame.style.zIndex = ++zTop;
         fit();
