@@ -270,7 +270,8 @@ const RW = (() => {
             const picture = elements.get(parent);
             el = document.createElement("canvas");
             el.className = "rw-sprite";
-            box(el);
+            el.style.width = px(width) + "px"; // placed by move(), as a translation
+            el.style.height = px(height) + "px";
             el.tabIndex = 0;
             picture.children.append(el);
             break;
@@ -460,8 +461,8 @@ const RW = (() => {
     function move(pictureId, spriteId, left, top) {
         const picture = elements.get(pictureId);
         const sprite = elements.get(spriteId);
-        sprite.el.style.left = mapX(picture, left) + "px";
-        sprite.el.style.top = mapY(picture, top) + "px";
+        // A move of its own layer: nothing is painted again for it.
+        sprite.el.style.transform = `translate(${mapX(picture, left)}px, ${mapY(picture, top)}px)`;
     }
 
     function bitmap(id, pixels, width, height) {
