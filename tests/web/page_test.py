@@ -12,9 +12,11 @@ Exits 77 (a skip) when the browser, its driver or Selenium is missing, or the pa
 """
 import glob
 import os
+import re
 import shutil
 import socket
 import subprocess
+import tempfile
 import sys
 import time
 
@@ -28,6 +30,7 @@ try:
     from selenium.common.exceptions import TimeoutException
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
+    from selenium.webdriver.common.keys import Keys
     from selenium.webdriver.support.ui import WebDriverWait
 except ImportError:
     print("SKIP: python3-selenium is not installed")
@@ -124,6 +127,8 @@ def check_every_button(d):
     assert cell.get_attribute("aria-description") == cell.text, "the cell's value follows its name"
     main("Command7").click()
     wait(d, lambda: usable(main("Command5")), "the graph button after the stop")
+    if engine == "chromium":
+        check_save_and_long_press(d)
 
     main("Command5").click()
     chart = wait(d, lambda: window(d, "Form3"), "the distance chart (planar mode)")
@@ -153,6 +158,34 @@ def check_every_button(d):
     question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question again")[0]
     [b for b in question.find_elements(By.TAG_NAME, "button") if "はい" in b.text][0].click()
     wait(d, lambda: d.find_element(By.ID, "ended").is_displayed(), "the page to say it has ended")
+
+
+# Ctrl+S in the main window saves the results as the desktop does, a download named as the desktop
+# names the file; a long press opens the context menu, as a right click does.
+def check_save_and_long_press(d):
+    folder = tempfile.mkdtemp()
+    d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+    main = lambda name: control(d, "Form1", name)
+    main("Picture1").click()
+    ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+    saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".csv")], "the download")
+    assert re.fullmatch(r"ランダムウォーク-\d{8}-\d{4}\.csv", saved[0]), saved
+    with open(os.path.join(folder, saved[0]), "rb") as f:
+        data = f.read()
+    first = ",".join(["1", main("xz(1)").text, main("yz(1)").text, main("kr(1)").text])
+    assert data.startswith("\ufeff平面移動\r\n回数,ｘ座標,ｙ座標,距離\r\n".encode()), data[:60]
+    assert (first + "\r\n").encode() in data, f"{first!r} not in {data!r}"
+    shutil.rmtree(folder)
+
+    origin = d.execute_script("return arguments[0].getBoundingClientRect().toJSON()", main("Label76"))
+    point = {"x": origin["x"] + 5, "y": origin["y"] + 5}
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
+    wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "the menu of a long press")
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    texts = [b.text for b in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")]
+    assert texts == ["結果をコピー", "結果を保存..."], texts
+    ActionChains(d).send_keys(Keys.ESCAPE).perform()
+    wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "the menu to close")
 
 
 def check_no_console_errors(d):
