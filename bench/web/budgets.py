@@ -6,7 +6,9 @@
     the page paints nothing with content before the main window (median of RUNS loads, each in a
     new browser, with the time the main window was made, its mark "rw-first-window", beside it);
   - a whole run (the start button, then 210 s: 51 trials and the tick that ends the run): at most
-    1% of one core in all of Chromium's processes, read from /proc.
+    1% of one core in all of Chromium's processes, read from /proc. Beside it the floor: a bare
+    page that changes one bordered label's text ten times a second, as the readouts change, over
+    30 s in the same browser; no page that shows the walk can cost less.
 
     bench/web/budgets.py build/web/randomwalk.html [RUNS] [--no-run]
 """
@@ -14,6 +16,7 @@ import os
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 from selenium import webdriver
@@ -82,7 +85,26 @@ print(f"first paint at 6x slower processor: median of {runs} {statistics.median(
       f"(min {min(painted):.0f}, max {max(painted):.0f}; budget 1000 ms); "
       f"main window made at {statistics.median(made):.0f} ms")
 
+FLOOR = """<!DOCTYPE html><html><body>
+<div id="a" style="position:absolute;left:10px;top:10px;width:60px;height:30px;border:1px solid #000">0</div>
+<script>let n = 0; setInterval(() => { document.getElementById("a").textContent = String(++n % 31); }, 100);</script>
+</body></html>"""
+
 if whole_run:
+    with tempfile.NamedTemporaryFile("w", suffix=".html", delete=False) as floor:
+        floor.write(FLOOR)
+    d = browser()
+    try:
+        d.get("file://" + floor.name)
+        time.sleep(2)
+        pid = d.service.process.pid
+        start = chromium_ticks(pid)
+        time.sleep(30)
+        floor_share = 100 * (chromium_ticks(pid) - start) / TICKS / 30
+    finally:
+        d.quit()
+        os.unlink(floor.name)
+
     d = browser()
     try:
         d.get("file://" + page)
@@ -96,4 +118,4 @@ if whole_run:
     finally:
         d.quit()
     print(f"whole run: {used:.2f} s of processor time over 210 s: {100 * used / 210:.2f}% of one core "
-          f"(budget 1%); trial 51 recorded: {recorded != ''}")
+          f"(budget 1%); trial 51 recorded: {recorded != ''}; the floor page: {floor_share:.2f}%")
