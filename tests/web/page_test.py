@@ -5,7 +5,8 @@ reader reads them, the controls at their layout places, and no error in the cons
 at a fractional ratio; and served from a web server, an installable app that works on once the
 server is gone.
 
-    page_test.py PAGE [chromium|webkit]
+    page_test.py PAGE [chromium|webkit|whole-run]
+whole-run: one whole run in real time in Chromium (about 3.6 minutes), checked on the page's trace.
 WebKit (the iPad's engine, as WebKitGTK's MiniBrowser) needs a display (webkit_test.sh gives it
 one) and runs the checks its driver allows: no console, no network emulation, no lifecycle control.
 Exits 77 (a skip) when the browser, its driver or Selenium is missing, or the page was not built.
@@ -15,6 +16,7 @@ import os
 import re
 import shutil
 import socket
+import statistics
 import subprocess
 import tempfile
 import sys
@@ -36,7 +38,7 @@ except ImportError:
     print("SKIP: python3-selenium is not installed")
     sys.exit(SKIP)
 engine = sys.argv[2] if len(sys.argv) > 2 else "chromium"
-if engine == "chromium" and (not shutil.which("chromium") or not shutil.which("chromedriver")):
+if engine in ("chromium", "whole-run") and (not shutil.which("chromium") or not shutil.which("chromedriver")):
     print("SKIP: chromium or chromium-driver is not installed")
     sys.exit(SKIP)
 minibrowser = sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))
@@ -193,6 +195,28 @@ def check_no_console_errors(d):
     assert not errors, f"console errors: {errors}"
 
 
+# Keyboard only: Tab moves through the main window's controls in the layout's order, Space presses
+# the start button and Enter the stop button.
+def check_keyboard_only(d):
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command6")), "the start button")
+    seen = []
+    for _ in range(12):
+        ActionChains(d).send_keys(Keys.TAB).perform()
+        name = d.execute_script("return document.activeElement.closest('[data-name]')?.dataset.name || ''")
+        seen.append(name)
+        if name == "Command6":
+            break
+    assert seen[-1] == "Command6", f"Tab went through {seen}"
+    assert seen.index("Command3") < seen.index("Command6"), f"Tab went through {seen}"
+    ActionChains(d).send_keys(Keys.SPACE).perform()
+    wait(d, lambda: usable(main("Command7")), "Space to start the run")
+    ActionChains(d).send_keys(Keys.TAB).perform()
+    assert d.execute_script("return document.activeElement.dataset.name") == "Command7"
+    ActionChains(d).send_keys(Keys.ENTER).perform()
+    wait(d, lambda: not usable(main("Command7")), "Enter to stop the run")
+
+
 # A tab the browser holds back (frozen here; hidden tabs get their timers slowed to once a second
 # or less) makes the same trials: on its return every tick that fell due is delivered at once, in
 # order, so the second trial is there at once rather than three seconds later, and the third, not
@@ -265,8 +289,49 @@ def _loads(d, url):
         return False
 
 
+# One whole run in real time, read from the page's trace (?trace): trial k falls due at
+# 4000 k + 3100 ms after the start on the program's clock and is recorded then, once; the real
+# time it was delivered at is never earlier, and most of the time hardly later.
+def check_whole_run(d):
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command6")), "the start button")
+    main("Command6").click()
+    deadline = time.monotonic() + 280
+    while main("kr(51)").text == "" and time.monotonic() < deadline:
+        time.sleep(1)
+    assert main("kr(51)").text != "", "trial 51 was not recorded within 280 s"
+    wait(d, lambda: usable(main("Command3")), "the finishing tick to free the exit button")
+    lines = [re.search(r"(\d+) ms \((\d+)\): ([^\"]*)", e["message"]) for e in d.get_log("browser")]
+    events = [(int(m.group(1)), int(m.group(2)), m.group(3)) for m in lines if m]
+    started = [clock for clock, _, event in events if event == "Timer2 on"]
+    assert started, "no start in the trace"
+    late = []
+    for k in range(1, 52):
+        recorded = [(clock, real) for clock, real, event in events if event == f"trial {k} recorded"]
+        assert len(recorded) == 1, f"trial {k} recorded {len(recorded)} times"
+        clock, real = recorded[0]
+        assert abs(clock - (started[0] + 4000 * k + 3100)) <= 2, f"trial {k} due at {clock - started[0]} ms"
+        assert real >= clock - 1, f"trial {k} delivered {clock - real} ms early"
+        late.append(real - clock)
+    assert statistics.median(late) < 100, f"median lateness {statistics.median(late)} ms"
+    assert [main(f"kr({k})").text != "" for k in range(1, 52)] == [True] * 51
+    assert main("Label74").text != "", "the average"
+
+
 def main():
     failures = 0
+    if engine == "whole-run":
+        d = browser()
+        try:
+            d.get("file://" + page + "?trace")
+            check_whole_run(d)
+            print("ok   whole_run")
+        except AssertionError as problem:
+            failures += 1
+            print(f"FAIL whole_run: {problem}")
+        finally:
+            d.quit()
+        return 1 if failures else 0
     d = browser() if engine == "chromium" else webkit()
     try:
         d.get("file://" + page)
@@ -287,6 +352,7 @@ def main():
         return 1 if failures else 0
     for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
                                  (check_hidden_tab_catches_up, None, "file://" + page),
+                                 (check_keyboard_only, None, "file://" + page),
                                  (check_served_installable_and_offline, None, None)):
         d = browser(scale=scale, online=opened is None)
         try:

@@ -710,9 +710,10 @@ const RW = (() => {
         }
     }
 
+    // The program's clock (during a tick, the time the tick was due at) and the real time.
     function trace(event) {
         if (tracing)
-            console.debug(`${Math.round(clockMs())} ms: ${event}`);
+            console.debug(`${Math.round(clockMs())} ms (${Math.round(performance.timeOrigin + performance.now())}): ${event}`);
     }
 
     function post(id) {
