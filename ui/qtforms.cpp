@@ -95,6 +95,13 @@ QFont toQFont(const forms::Font& font)
     return qfont;
 }
 
+void applyFont(QWidget& widget, const forms::Font& font)
+{
+    // The default font is the widget's own: nothing set, so that it follows the platform's.
+    if (!font.isDefault())
+        widget.setFont(toQFont(font));
+}
+
 QImage toQImage(const forms::Bitmap& bitmap)
 {
     const bool opaque = std::all_of(bitmap.pixels.begin(), bitmap.pixels.end(), [](std::uint32_t p) { return qAlpha(p) == 255; });
@@ -126,8 +133,7 @@ QtButton::QtButton(QWidget* parent, const forms::TwipsRect& box, std::string_vie
 
 void QtButton::setFont(const forms::Font& font)
 {
-    if (!font.isDefault())
-        QWidget::setFont(toQFont(font));
+    applyFont(*this, font);
 }
 
 void QtButton::onClick(std::function<void()> handler)
@@ -143,8 +149,7 @@ QtOption::QtOption(QWidget* parent, const forms::TwipsRect& box, std::string_vie
 
 void QtOption::setFont(const forms::Font& font)
 {
-    if (!font.isDefault())
-        QWidget::setFont(toQFont(font));
+    applyFont(*this, font);
 }
 
 QtLabel::QtLabel(QWidget* parent, const forms::TwipsRect& box, std::string_view caption)
@@ -154,8 +159,7 @@ QtLabel::QtLabel(QWidget* parent, const forms::TwipsRect& box, std::string_view 
 
 void QtLabel::setFont(const forms::Font& font)
 {
-    if (!font.isDefault())
-        QWidget::setFont(toQFont(font));
+    applyFont(*this, font);
 }
 
 void QtLabel::setBackColor(forms::Colour colour)
@@ -191,8 +195,7 @@ forms::Colour QtPicture::ForeColor() const
 
 void QtPicture::setFont(const forms::Font& font)
 {
-    if (!font.isDefault())
-        QWidget::setFont(toQFont(font));
+    applyFont(*this, font);
 }
 
 void QtPicture::condenseFontToFit(std::span<const std::string_view> lines)

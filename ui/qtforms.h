@@ -33,6 +33,8 @@ std::string toStdString(const QString& text);
 // A colour as the widget shows it; the default colour is an invalid QColor.
 QColor toQColor(forms::Colour colour, const QWidget& widget);
 QFont toQFont(const forms::Font& font);
+// Sets the font on the widget; a default font leaves the widget's own.
+void applyFont(QWidget& widget, const forms::Font& font);
 QImage toQImage(const forms::Bitmap& bitmap);
 
 // What every control does the same way on its widget.

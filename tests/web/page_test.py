@@ -318,17 +318,25 @@ def check_whole_run(d):
     assert main("Label74").text != "", "the average"
 
 
+def passed(check, d):
+    """Runs one check and says how it went; a failure leaves a screenshot in /tmp."""
+    try:
+        check(d)
+        print(f"ok   {check.__name__[6:]}")
+        return True
+    except AssertionError as problem:
+        print(f"FAIL {check.__name__[6:]}: {problem}")
+        d.save_screenshot(f"/tmp/page_test-{check.__name__[6:]}.png")
+        return False
+
+
 def main():
     failures = 0
     if engine == "whole-run":
         d = browser()
         try:
             d.get("file://" + page + "?trace")
-            check_whole_run(d)
-            print("ok   whole_run")
-        except AssertionError as problem:
-            failures += 1
-            print(f"FAIL whole_run: {problem}")
+            failures += not passed(check_whole_run, d)
         finally:
             d.quit()
         return 1 if failures else 0
@@ -339,17 +347,12 @@ def main():
         if engine == "chromium":
             checks.append(check_no_console_errors)
         for check in checks:
-            try:
-                check(d)
-                print(f"ok   {check.__name__[6:]}")
-            except AssertionError as problem:
-                failures += 1
-                print(f"FAIL {check.__name__[6:]}: {problem}")
-                d.save_screenshot(f"/tmp/page_test-{check.__name__[6:]}.png")
+            failures += not passed(check, d)
     finally:
         d.quit()
     if engine != "chromium":
         return 1 if failures else 0
+    # Each in a browser of its own.
     for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
                                  (check_hidden_tab_catches_up, None, "file://" + page),
                                  (check_keyboard_only, None, "file://" + page),
@@ -358,11 +361,7 @@ def main():
         try:
             if opened:
                 d.get(opened)
-            check(d)
-            print(f"ok   {check.__name__[6:]}")
-        except AssertionError as problem:
-            failures += 1
-            print(f"FAIL {check.__name__[6:]}: {problem}")
+            failures += not passed(check, d)
         finally:
             d.quit()
     return 1 if failures else 0
