@@ -99,7 +99,7 @@ uint64_t EntropySeed();
 
 // The runtime's RandomSource: the local clock and the program's generator,
 // seeded at construction from the system's entropy.
-class ClockRandomSource final : public RandomSource {
+class ClockRandomSource : public RandomSource {
 public:
     ClockRandomSource();
     float ReadClock() override { return ReadLocalClock(); }

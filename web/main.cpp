@@ -13,14 +13,9 @@ namespace {
 
 // The generator of the desktop, reseeded from the page's clock: a tick delivered late, in a tab
 // the browser held back, reads the time it was due at, as the desktop's would have.
-class PageRandomSource final : public rw::RandomSource {
+class PageRandomSource final : public rw::ClockRandomSource {
 public:
     float ReadClock() override { return static_cast<float>(js_clock()); }
-    void Reseed(float seed) override { m_generator.Reseed(seed); }
-    float NextRandom() override { return m_generator.NextRandom(); }
-
-private:
-    rw::Generator m_generator{rw::EntropySeed()};
 };
 
 web::WebRuntime& runtime()

@@ -5,6 +5,7 @@
 // the web app manifest.
 #include "app/pixelart.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -47,14 +48,14 @@ void chunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<s
     put32(png, crc32(body.data(), body.size()));
 }
 
-// Nearest-neighbour enlargement to `size` pixels, RGB, as an uncompressed PNG.
-std::vector<std::uint8_t> png(const forms::Bitmap& icon, int size)
+// The bitmap, RGB, as an uncompressed PNG.
+std::vector<std::uint8_t> png(const forms::Bitmap& icon)
 {
     std::vector<std::uint8_t> raw;
-    for (int y = 0; y < size; ++y) {
+    for (int y = 0; y < icon.height; ++y) {
         raw.push_back(0); // no filter
-        for (int x = 0; x < size; ++x) {
-            const std::uint32_t p = icon.pixel(x * icon.width / size, y * icon.height / size);
+        for (int x = 0; x < icon.width; ++x) {
+            const std::uint32_t p = icon.pixel(x, y);
             raw.push_back(std::uint8_t(p >> 16));
             raw.push_back(std::uint8_t(p >> 8));
             raw.push_back(std::uint8_t(p));
@@ -66,24 +67,22 @@ std::vector<std::uint8_t> png(const forms::Bitmap& icon, int size)
         a = (a + byte) % 65521;
         b = (b + a) % 65521;
     }
-    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+    for (std::size_t at = 0; at < raw.size(); at += 65535) {
         const std::size_t length = std::min<std::size_t>(65535, raw.size() - at);
-        const bool last = at + length >= raw.size();
+        const bool last = at + length == raw.size();
         zlib.push_back(last ? 1 : 0);
         zlib.push_back(std::uint8_t(length));
         zlib.push_back(std::uint8_t(length >> 8));
         zlib.push_back(std::uint8_t(~length));
         zlib.push_back(std::uint8_t(~length >> 8));
         zlib.insert(zlib.end(), raw.begin() + std::ptrdiff_t(at), raw.begin() + std::ptrdiff_t(at + length));
-        if (last)
-            break;
     }
     put32(zlib, (b << 16) | a);
 
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    put32(header, std::uint32_t(size));
-    put32(header, std::uint32_t(size));
+    put32(header, std::uint32_t(icon.width));
+    put32(header, std::uint32_t(icon.height));
     header.insert(header.end(), {8, 2, 0, 0, 0}); // 8 bits, RGB
     chunk(out, "IHDR", header);
     chunk(out, "IDAT", zlib);
@@ -100,7 +99,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const forms::Bitmap icon = app::iconBitmap();
-    const std::vector<std::uint8_t> bytes = png(icon, icon.width);
+    const std::vector<std::uint8_t> bytes = png(icon);
     std::ofstream file(argv[1], std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!file) {

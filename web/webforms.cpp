@@ -108,30 +108,29 @@ private:
 template <class Interface>
 class WebControl : public Interface, public Element {
 public:
-    WebControl(int id, std::string name) : Element(id), m_id(id), m_name(std::move(name)) {}
-    ~WebControl() override { WebRuntime::instance().forget(m_id); }
+    WebControl(int id, std::string name) : Element(id), m_name(std::move(name)) {}
+    ~WebControl() override { WebRuntime::instance().forget(id()); }
     std::string Name() const override { return m_name; }
     void setEnabled(bool usable) override
     {
         m_enabled = usable;
-        js_set(m_id, "enabled", usable ? "1" : "");
+        js_set(id(), "enabled", usable ? "1" : "");
     }
     bool Enabled() const override { return m_enabled; }
     void setVisible(bool visible) override
     {
         m_visible = visible;
-        js_set(m_id, "visible", visible ? "1" : "");
+        js_set(id(), "visible", visible ? "1" : "");
     }
     bool Visible() const override { return m_visible; }
-    void setAccessibleName(std::string_view name) override { js_set(m_id, "label", text(name).c_str()); }
+    void setAccessibleName(std::string_view name) override { js_set(id(), "label", text(name).c_str()); }
     void setAccessibleDescription(std::string_view description) override
     {
-        js_set(m_id, "description", text(description).c_str());
+        js_set(id(), "description", text(description).c_str());
     }
-    void SetFocus() override { js_set(m_id, "focus", "1"); }
+    void SetFocus() override { js_set(id(), "focus", "1"); }
 
 private:
-    int m_id;
     std::string m_name;
     bool m_enabled = true;
     bool m_visible = true;
