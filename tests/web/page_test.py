@@ -218,23 +218,23 @@ def check_keyboard_only(d):
 
 
 # A tab the browser holds back (frozen here; hidden tabs get their timers slowed to once a second
-# or less) makes the same trials: on its return every tick that fell due is delivered at once, in
-# order, so the second trial is there at once rather than three seconds later, and the third, not
-# yet due, is not.
+# or less) makes the same trials: on its return every tick that fell due is delivered in order,
+# each reading the clock it was due at, so trials 1 and 2 are recorded at the times a visible tab
+# records them, on the program's clock, and nothing falls due early.
 def check_hidden_tab_catches_up(d):
     main = lambda name: control(d, "Form1", name)
     wait(d, lambda: usable(main("Command6")), "the start button")
     main("Command6").click()
-    started = time.monotonic()
     d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-    time.sleep(13.0)  # trial 2 falls due at 11.1 s, trial 3 at 15.1 s
+    time.sleep(13.0)  # the time held back: trial 2 falls due at 11.1 s, trial 3 at 15.1 s
     d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
-    resumed = time.monotonic()
     wait(d, lambda: main("kr(2)").text != "", "the second trial after the return")
-    caught_up = time.monotonic() - resumed
-    assert caught_up < 1.5, f"the second trial came {caught_up:.1f} s after the return, not at once"
-    if time.monotonic() - started < 14.5:
-        assert main("kr(3)").text == "", "a trial that was not yet due was made"
+    events = traced(d)
+    started = [clock for clock, _, event in events if event == "Timer2 on"][0]
+    for k in (1, 2, 3):
+        for clock, _, event in events:
+            if event == f"trial {k} recorded":
+                assert abs(clock - (started + 4000 * k + 3100)) <= 2, f"trial {k} recorded at {clock - started} ms"
 
 
 # The walk field's axes at a fractional device pixel ratio: every line on whole device pixels, the
@@ -289,6 +289,12 @@ def _loads(d, url):
         return False
 
 
+def traced(d):
+    """The page's trace (opened with ?trace) so far: (program's clock, real time, event), in ms."""
+    lines = [re.search(r"(\d+) ms \((\d+)\): ([^\"]*)", e["message"]) for e in d.get_log("browser")]
+    return [(int(m.group(1)), int(m.group(2)), m.group(3)) for m in lines if m]
+
+
 # One whole run in real time, read from the page's trace (?trace): trial k falls due at
 # 4000 k + 3100 ms after the start on the program's clock and is recorded then, once; the real
 # time it was delivered at is never earlier, and most of the time hardly later.
@@ -301,8 +307,7 @@ def check_whole_run(d):
         time.sleep(1)
     assert main("kr(51)").text != "", "trial 51 was not recorded within 280 s"
     wait(d, lambda: usable(main("Command3")), "the finishing tick to free the exit button")
-    lines = [re.search(r"(\d+) ms \((\d+)\): ([^\"]*)", e["message"]) for e in d.get_log("browser")]
-    events = [(int(m.group(1)), int(m.group(2)), m.group(3)) for m in lines if m]
+    events = traced(d)
     started = [clock for clock, _, event in events if event == "Timer2 on"]
     assert started, "no start in the trace"
     late = []
@@ -354,7 +359,7 @@ def main():
         return 1 if failures else 0
     # Each in a browser of its own.
     for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
-                                 (check_hidden_tab_catches_up, None, "file://" + page),
+                                 (check_hidden_tab_catches_up, None, "file://" + page + "?trace"),
                                  (check_keyboard_only, None, "file://" + page),
                                  (check_served_installable_and_offline, None, None)):
         d = browser(scale=scale, online=opened is None)
