@@ -97,6 +97,13 @@ if (location.protocol.startsWith("http")) {
 }"""
     font = ""
     if args.font:
+        # A text line's ascent and descent per pixel of size, as the desktop's Qt reads them from
+        # the face.
+        from fontTools.ttLib import TTFont
+        face = TTFont(args.font)
+        em = face["head"].unitsPerEm
+        cues += "\nwindow.RW_FACE = %s;" % json.dumps(
+            {"ascent": face["OS/2"].usWinAscent / em, "descent": face["OS/2"].usWinDescent / em})
         font = ('@font-face { font-family: "RW Gothic"; src: url("%s") format("woff2"); }'
                 % data_url(args.font, "font/woff2"))
     scripts = [cues, forms, program]

@@ -412,10 +412,12 @@ public:
     }
     forms::Picture& addPicture(std::string_view name, const forms::TwipsRect& box, Border border) override
     {
-        // Without a user scale, a unit is a twip of the inner area (a border is one pixel each side).
-        const int inset = border == Border::FixedSingle ? 30 : 0;
+        // Without a user scale, a unit is a twip of the inner area: the whole pixels inside the
+        // border, which is two pixels wide each side, as on the desktop.
+        const int inset = border == Border::FixedSingle ? 4 : 0;
+        const auto inner = [inset](int twips) { return double(((twips + 7) / 15 - inset) * 15); };
         return *add<WebPicture>(border == Border::FixedSingle ? "picture" : "picture-plain", name, "", 0, box,
-                                double(box.width - inset), double(box.height - inset));
+                                inner(box.width), inner(box.height));
     }
     forms::Sprite& addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
                              const forms::Bitmap& bitmap) override
@@ -538,6 +540,12 @@ WebRuntime& WebRuntime::instance()
 {
     assert(s_runtime != nullptr);
     return *s_runtime;
+}
+
+void WebRuntime::withInstance(const std::function<void(WebRuntime&)>& call)
+{
+    if (s_runtime != nullptr)
+        call(*s_runtime);
 }
 
 int WebRuntime::add(std::function<void()> handler)
@@ -699,3 +707,29 @@ void WebMMControl::setCommand(std::string_view command)
 }
 
 } // namespace web
+
+// The page's calls back in, by number, to the runtime of the moment; none before it exists.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void rw_clicked(int id) { web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.clicked(id); }); }
+EMSCRIPTEN_KEEPALIVE void rw_ticked(int id) { web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.ticked(id); }); }
+EMSCRIPTEN_KEEPALIVE void rw_activated(int id)
+{
+    web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.activated(id); });
+}
+EMSCRIPTEN_KEEPALIVE void rw_close_requested(int id)
+{
+    web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.closeRequested(id); });
+}
+EMSCRIPTEN_KEEPALIVE void rw_menu_opening(int id)
+{
+    web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.menuOpening(id); });
+}
+EMSCRIPTEN_KEEPALIVE void rw_answered(int question, int button)
+{
+    web::WebRuntime::withInstance([=](web::WebRuntime& r) { r.answered(question, button); });
+}
+EMSCRIPTEN_KEEPALIVE void rw_run_posted(int work)
+{
+    web::WebRuntime::withInstance([work](web::WebRuntime& r) { r.runPosted(work); });
+}
+}

@@ -248,7 +248,7 @@ const RW = (() => {
             el = document.createElement("div");
             el.className = kind === "picture" ? "rw-picture rw-bordered" : "rw-picture";
             box(el);
-            const border = kind === "picture" ? 2 : 0;
+            const border = kind === "picture" ? 4 : 0; // two pixels each side, as on the desktop
             entry.width = px(width) - border;
             entry.height = px(height) - border;
             entry.image = canvas(entry.width, entry.height);
@@ -258,10 +258,11 @@ const RW = (() => {
             entry.children.className = "rw-children";
             el.append(entry.image, entry.layerCanvas, entry.children);
             el.tabIndex = 0;
-            entry.scale = { width: width - border * TWIPS, height: height - border * TWIPS };
+            entry.scale = { width: entry.width * TWIPS, height: entry.height * TWIPS };
             entry.back = "#efefef";
             entry.fore = "#000000";
             entry.font = DEFAULT_FONT;
+            entry.fontPx = 12;
             entry.stretch = 1;
             entry.target = entry.image;
             break;
@@ -324,6 +325,7 @@ const RW = (() => {
             return;
         if (e.kind.startsWith("picture")) {
             e.font = fontOf(points, bold);
+            e.fontPx = (points * 4) / 3;
             return;
         }
         e.el.style.font = fontOf(points, bold);
@@ -431,7 +433,14 @@ const RW = (() => {
         const e = elements.get(id);
         return (measure(e).measureText(text).width * e.stretch * e.scale.width) / e.width;
     }
+    // A text line is as high as on the desktop, whose Qt takes the face's Windows ascent and
+    // descent for it, each to a 64th of a pixel (browsers round to whole pixels, and take other
+    // metrics on other systems).
+    const sixtyFourths = (v) => Math.round(v * 64) / 64;
     function lineHeight(e) {
+        const face = window.RW_FACE;
+        if (face)
+            return sixtyFourths(face.ascent * e.fontPx) + sixtyFourths(face.descent * e.fontPx);
         const m = measure(e).measureText("酔Ag");
         return Math.ceil((m.fontBoundingBoxAscent || 12) + (m.fontBoundingBoxDescent || 3));
     }

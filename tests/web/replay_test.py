@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""The same recorded run (tests/forms/fakes/replayforms.cpp: a whole planar run, its chart with the
+theory marks, the results copied and saved, a short linear run and its chart, the help, the exit
+question answered No and then Yes), with the same generator state and the same clock, played through
+the desktop's forms (Qt, offscreen) and through the page's forms (in Chromium): the windows make the
+same calls in the same order, the clipboard gets the same text and the saved CSV file has the same
+name and the same bytes.
+
+    replay_test.py REPLAY_DESKTOP REPLAY_PAGE
+Exits 77 (a skip) when the page was not built or Chromium, its driver or Selenium is missing.
+"""
+import difflib
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+SKIP = 77
+desktop, page = sys.argv[1], os.path.abspath(sys.argv[2])
+if not os.path.isfile(page):
+    print(f"SKIP: no page at {page!r} (scripts/test builds it)")
+    sys.exit(SKIP)
+try:
+    from selenium import webdriver
+    from selenium.webdriver.support.ui import WebDriverWait
+except ImportError:
+    print("SKIP: python3-selenium is not installed")
+    sys.exit(SKIP)
+if not shutil.which("chromium") or not shutil.which("chromedriver"):
+    print("SKIP: chromium or chromium-driver is not installed")
+    sys.exit(SKIP)
+
+LIMIT = 120  # seconds the page may take for the whole replay on a busy machine
+STAMPED = re.compile(r"ランダムウォーク-\d{8}-\d{4}\.csv")
+
+
+def on_the_desktop(folder):
+    subprocess.run([desktop, folder], check=True, timeout=LIMIT, stderr=subprocess.DEVNULL,
+                   env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    with open(os.path.join(folder, "calls.txt"), encoding="utf-8") as f:
+        calls = f.read()
+    with open(os.path.join(folder, "clipboard.txt"), "rb") as f:
+        copied = f.read()
+    return calls, copied, saved_file(folder)
+
+
+def on_the_page(folder):
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
+        options.add_argument(argument)
+    d = webdriver.Chrome(options=options)
+    try:
+        d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+        # What the page hands to the clipboard, kept before it goes there.
+        d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+            window.RW_COPIED = [];
+            const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+            navigator.clipboard.writeText = (text) => { window.RW_COPIED.push(text); return write(text); };"""})
+        d.get("file://" + page)
+        calls = WebDriverWait(d, LIMIT, poll_frequency=0.2).until(lambda _: d.execute_script("return window.RW_REPLAY"))
+        copied = d.execute_script("return window.RW_COPIED")
+        WebDriverWait(d, LIMIT, poll_frequency=0.2).until(lambda _: saved_file(folder, quiet=True))
+    finally:
+        d.quit()
+    assert len(copied) == 1, f"the page copied {len(copied)} texts"
+    return calls, copied[0].encode("utf-8"), saved_file(folder)
+
+
+def saved_file(folder, quiet=False):
+    found = [name for name in os.listdir(folder) if name.endswith(".csv")]
+    if quiet:
+        return found
+    assert len(found) == 1 and STAMPED.fullmatch(found[0]), f"saved {found}"
+    with open(os.path.join(folder, found[0]), "rb") as f:
+        return f.read()
+
+
+def main():
+    with tempfile.TemporaryDirectory() as one, tempfile.TemporaryDirectory() as other:
+        desk_calls, desk_copied, desk_csv = on_the_desktop(one)
+        page_calls, page_copied, page_csv = on_the_page(other)
+    failures = 0
+    if desk_calls != page_calls:
+        failures += 1
+        diff = list(difflib.unified_diff(desk_calls.splitlines(), page_calls.splitlines(), "desktop", "page",
+                                         lineterm="", n=2))
+        print("FAIL the calls differ:\n" + "\n".join(diff[:200]))
+    else:
+        print(f"ok   the same {desk_calls.count(chr(10))} calls")
+    for what, a, b in (("clipboard", desk_copied, page_copied), ("CSV file", desk_csv, page_csv)):
+        if a != b or not a:
+            failures += 1
+            print(f"FAIL the {what} differs: desktop {a[:80]!r}..., page {b[:80]!r}...")
+        else:
+            print(f"ok   the same {what}, {len(a)} bytes")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
