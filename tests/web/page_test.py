@@ -8,7 +8,8 @@ server is gone.
     page_test.py PAGE [chromium|webkit|whole-run]
 whole-run: one whole run in real time in Chromium (about 3.6 minutes), checked on the page's trace.
 WebKit (the iPad's engine, as WebKitGTK's MiniBrowser) needs a display (webkit_test.sh gives it
-one) and runs the checks its driver allows: no console, no network emulation, no lifecycle control.
+one) and runs the checks its driver allows (no console, no network emulation, no lifecycle
+control), and a short run of two trials.
 Exits 77 (a skip) when the browser, its driver or Selenium is missing, or the page was not built.
 """
 import glob
@@ -195,6 +196,42 @@ def check_no_console_errors(d):
     assert not errors, f"console errors: {errors}"
 
 
+# Opened as an installed app opens it (a window of its own, with nothing before the page in its
+# history), the page closes its window after はい.
+def check_exit_closes_an_app_window(d):
+    first = d.current_window_handle
+    d.execute_cdp_cmd("Target.createTarget", {"url": "file://" + page, "newWindow": True})
+    d.switch_to.window([handle for handle in d.window_handles if handle != first][0])
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command3")), "the exit button")
+    main("Command3").click()
+    question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question")[0]
+    [b for b in question.find_elements(By.TAG_NAME, "button") if "はい" in b.text][0].click()
+    wait(d, lambda: len(d.window_handles) == 1, "the app's window to close")
+    d.switch_to.window(first)
+
+
+# A short run in WebKit: the first two trials recorded as a pupil reads them (a distance of the
+# final x and y, after 30 unit steps), the third not yet, and the average that of the two.
+def check_short_run(d):
+    d.get("file://" + page)
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command6")), "the start button")
+    main("Command6").click()
+    wait(d, lambda: main("kr(2)").text != "", "the second trial")
+    main("Command7").click()
+    wait(d, lambda: usable(main("Command6")), "the stop")
+    distances = []
+    for k in (1, 2):
+        x, y, r = (int(main(f"xz({k})").text), int(main(f"yz({k})").text), float(main(f"kr({k})").text))
+        assert abs(x) + abs(y) <= 30 and (x + y) % 2 == 0, f"trial {k} ended at {x}, {y}"
+        assert f"{(x * x + y * y) ** 0.5:.1f}" == main(f"kr({k})").text, f"trial {k}: {x}, {y}, {r}"
+        distances.append(r)
+    assert main("kr(3)").text == "", "a third trial after the stop"
+    average = float(main("Label74").text)
+    assert abs(average - sum(distances) / 2) <= 0.1, f"the average {average} of {distances}"
+
+
 # Keyboard only: Tab moves through the main window's controls in the layout's order, Space presses
 # the start button and Enter the stop button.
 def check_keyboard_only(d):
@@ -350,7 +387,9 @@ def main():
         d.get("file://" + page)
         checks = [check_opens_offline_without_errors, check_controls_at_layout_places, check_every_button]
         if engine == "chromium":
-            checks.append(check_no_console_errors)
+            checks += [check_no_console_errors, check_exit_closes_an_app_window]
+        else:
+            checks.append(check_short_run)
         for check in checks:
             failures += not passed(check, d)
     finally:
