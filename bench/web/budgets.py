@@ -6,9 +6,11 @@
     the page paints nothing with content before the main window (median of RUNS loads, each in a
     new browser, with the time the main window was made, its mark "rw-first-window", beside it);
   - a whole run (the start button, then 210 s: 51 trials and the tick that ends the run): at most
-    1% of one core in all of Chromium's processes, read from /proc. Beside it the floor: a bare
-    page that changes one bordered label's text ten times a second, as the readouts change, over
-    30 s in the same browser; no page that shows the walk can cost less.
+    1% of one core in all of Chromium's processes, read from /proc, and each kind of process
+    (browser, renderer, GPU) on its own. Beside it two floors, each over 30 s in the same browser:
+    a bare page that changes one bordered label's text ten times a second, as the readouts change
+    (no page that shows the walk can cost less), and a bare page whose timer ticks ten times a
+    second and changes nothing (no page that staggers the walker on time can cost less).
 
     bench/web/budgets.py build/web/randomwalk.html [RUNS] [--no-run]
 """
@@ -51,23 +53,34 @@ def first_paint(d):
 
 
 def chromium_ticks(driver_pid):
-    """User and system ticks of every process below the driver (the browser and its children)."""
-    total = 0
+    """User and system ticks of every process below the driver (the browser and its children), by
+    kind of process: Chromium's --type (renderer, gpu-process...), or browser."""
     children = {}
     for entry in os.listdir("/proc"):
         if entry.isdigit():
             try:
                 with open(f"/proc/{entry}/stat") as f:
                     fields = f.read().rsplit(")", 1)[1].split()
-                children.setdefault(int(fields[1]), []).append((int(entry), int(fields[11]) + int(fields[12])))
+                with open(f"/proc/{entry}/cmdline") as f:
+                    words = f.read().replace("\0", " ").split()  # Chromium rewrites its children's
+                kind = next((w[len("--type="):] for w in words if w.startswith("--type=")), "browser")
+                children.setdefault(int(fields[1]), []).append((int(entry), kind, int(fields[11]) + int(fields[12])))
             except OSError:
                 pass
+    kinds = {}
     pending = [driver_pid]
     while pending:
-        for pid, ticks in children.get(pending.pop(), []):
-            total += ticks
+        for pid, kind, ticks in children.get(pending.pop(), []):
+            kinds[kind] = kinds.get(kind, 0) + ticks
             pending.append(pid)
-    return total
+    return kinds
+
+
+def shares(before, after, seconds):
+    """Percent of one core, in all and by kind of process (the kinds that used any)."""
+    used = {k: 100 * (after.get(k, 0) - before.get(k, 0)) / TICKS / seconds for k in after}
+    parts = ", ".join(f"{k} {v:.2f}%" for k, v in sorted(used.items()) if v >= 0.01)
+    return sum(used.values()), parts
 
 
 size = os.path.getsize(page)
@@ -85,25 +98,32 @@ print(f"first paint at 6x slower processor: median of {runs} {statistics.median(
       f"(min {min(painted):.0f}, max {max(painted):.0f}; budget 1000 ms); "
       f"main window made at {statistics.median(made):.0f} ms")
 
-FLOOR = """<!DOCTYPE html><html><body>
+FLOORS = {
+    "a label changed ten times a second": """<!DOCTYPE html><html><body>
 <div id="a" style="position:absolute;left:10px;top:10px;width:60px;height:30px;border:1px solid #000">0</div>
 <script>let n = 0; setInterval(() => { document.getElementById("a").textContent = String(++n % 31); }, 100);</script>
-</body></html>"""
+</body></html>""",
+    "a timer ticking ten times a second": """<!DOCTYPE html><html><body>
+<script>let n = 0; setInterval(() => { ++n; }, 100);</script>
+</body></html>""",
+}
 
 if whole_run:
-    with tempfile.NamedTemporaryFile("w", suffix=".html", delete=False) as floor:
-        floor.write(FLOOR)
-    d = browser()
-    try:
-        d.get("file://" + floor.name)
-        time.sleep(2)
-        pid = d.service.process.pid
-        start = chromium_ticks(pid)
-        time.sleep(30)
-        floor_share = 100 * (chromium_ticks(pid) - start) / TICKS / 30
-    finally:
-        d.quit()
-        os.unlink(floor.name)
+    floors = []
+    for name, text in FLOORS.items():
+        with tempfile.NamedTemporaryFile("w", suffix=".html", delete=False) as floor:
+            floor.write(text)
+        d = browser()
+        try:
+            d.get("file://" + floor.name)
+            time.sleep(2)
+            pid = d.service.process.pid
+            start = chromium_ticks(pid)
+            time.sleep(30)
+            floors.append((name, *shares(start, chromium_ticks(pid), 30)))
+        finally:
+            d.quit()
+            os.unlink(floor.name)
 
     d = browser()
     try:
@@ -113,9 +133,10 @@ if whole_run:
         start = chromium_ticks(pid)
         d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="Command6"]').click()
         time.sleep(210)
-        used = (chromium_ticks(pid) - start) / TICKS
+        share, parts = shares(start, chromium_ticks(pid), 210)
         recorded = d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="kr(51)"]').text
     finally:
         d.quit()
-    print(f"whole run: {used:.2f} s of processor time over 210 s: {100 * used / 210:.2f}% of one core "
-          f"(budget 1%); trial 51 recorded: {recorded != ''}; the floor page: {floor_share:.2f}%")
+    print(f"whole run: {share:.2f}% of one core over 210 s (budget 1%; {parts}); trial 51 recorded: {recorded != ''}")
+    for name, floor_share, floor_parts in floors:
+        print(f"  floor, {name}: {floor_share:.2f}% ({floor_parts})")
