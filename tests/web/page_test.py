@@ -135,6 +135,8 @@ def check_every_button(d):
 
     main("Command5").click()
     chart = wait(d, lambda: window(d, "Form3"), "the distance chart (planar mode)")
+    if engine == "chromium":
+        check_dragged_by_its_title(d, chart)
     ActionChains(d).context_click(control(d, "Form3", "Picture1")).perform()
     entry = wait(d, lambda: next((b for b in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")
                                   if "理論値を重ねる" in b.text), None), "the chart's menu")
@@ -163,13 +165,31 @@ def check_every_button(d):
     wait(d, lambda: d.find_element(By.ID, "ended").is_displayed(), "the page to say it has ended")
 
 
-# Ctrl+S in the main window saves the results as the desktop does, a download named as the desktop
-# names the file; a long press opens the context menu, as a right click does.
+# A window follows its title bar under the pointer.
+def check_dragged_by_its_title(d, frame):
+    where = lambda: d.execute_script("return arguments[0].getBoundingClientRect().toJSON()", frame)
+    before = where()
+    ActionChains(d).drag_and_drop_by_offset(frame.find_element(By.CSS_SELECTOR, ".rw-title"), -40, 30).perform()
+    after = where()
+    moved = (round(after["x"] - before["x"]), round(after["y"] - before["y"]))
+    assert moved == (-40, 30), f"the window moved by {moved} under a drag of (-40, 30)"
+
+
+# Ctrl+C in the main window copies the results as text, and Ctrl+S saves them as the desktop does,
+# a download named as the desktop names the file; a long press opens the context menu, as a right click does.
 def check_save_and_long_press(d):
     folder = tempfile.mkdtemp()
     d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
     main = lambda name: control(d, "Form1", name)
     main("Picture1").click()
+    d.execute_script("""
+        window.RW_COPIED = [];
+        const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+        navigator.clipboard.writeText = (text) => { window.RW_COPIED.push(text); return write(text); };""")
+    ActionChains(d).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+    copied = wait(d, lambda: d.execute_script("return window.RW_COPIED[0]"), "Ctrl+C to copy the results")
+    row = "\t".join(["1", main("xz(1)").text, main("yz(1)").text, main("kr(1)").text])
+    assert copied.startswith("平面移動\n回数\tｘ座標\tｙ座標\t距離\n" + row + "\n"), repr(copied[:60])
     ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
     saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".csv")], "the download")
     assert re.fullmatch(r"ランダムウォーク-\d{8}-\d{4}\.csv", saved[0]), saved

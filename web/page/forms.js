@@ -157,6 +157,7 @@ const RW = (() => {
     }
 
     // The whole set of windows scaled to fit the page, as the desktop's --scale fit does.
+    let deskScale = 1;
     function fit() {
         if (!desk)
             return;
@@ -170,15 +171,15 @@ const RW = (() => {
         }
         if (!right || !bottom)
             return;
-        const scale = Math.min(innerWidth / (right + 16), innerHeight / (bottom + 16), 2);
-        desk.style.transform = `scale(${scale})`;
+        deskScale = Math.min(innerWidth / (right + 16), innerHeight / (bottom + 16), 2);
+        desk.style.transform = `scale(${deskScale})`;
     }
     addEventListener("resize", fit);
 
     function dragByTitle(frame, title) {
         title.addEventListener("pointerdown", (event) => {
             const start = { x: event.clientX, y: event.clientY, left: frame.offsetLeft, top: frame.offsetTop };
-            const scale = desk.getBoundingClientRect().width / desk.offsetWidth || 1;
+            const scale = deskScale;
             const move = (e) => {
                 frame.style.left = start.left + (e.clientX - start.x) / scale + "px";
                 frame.style.top = Math.max(0, start.top + (e.clientY - start.y) / scale) + "px";
