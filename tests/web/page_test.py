@@ -147,8 +147,12 @@ def check_every_button(d):
     wait(d, lambda: window(d, "Form3") is None, "the chart to close")
     assert not usable(main("Command5")), "the main window's activation took the graph button"
 
+    if engine == "chromium":
+        listen_to_cues(d)
     main("Command8").click()
     wait(d, lambda: window(d, "Form4"), "the help window")
+    if engine == "chromium":
+        heard(d, "pinpon.wav")
     control(d, "Form4", "Command1").click()
     wait(d, lambda: window(d, "Form4") is None, "the help window to close")
 
@@ -163,6 +167,31 @@ def check_every_button(d):
     question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question again")[0]
     [b for b in question.find_elements(By.TAG_NAME, "button") if "はい" in b.text][0].click()
     wait(d, lambda: d.find_element(By.ID, "ended").is_displayed(), "the page to say it has ended")
+    if engine == "chromium":
+        heard(d, "endpinpon.wav")
+
+
+# The cues the page starts playing, by file, with how far each got: "playing" once the browser has
+# decoded it and started, with its length.
+def listen_to_cues(d):
+    d.execute_script("""
+        window.RW_PLAYED = [];
+        const play = HTMLMediaElement.prototype.play;
+        HTMLMediaElement.prototype.play = function () {
+            const cue = Object.keys(window.RW_CUES).find((k) => window.RW_CUES[k] === this.src);
+            const heard = { cue, state: "asked" };
+            window.RW_PLAYED.push(heard);
+            const started = play.call(this);
+            started.then(() => { heard.state = "playing"; heard.seconds = this.duration; },
+                         (e) => { heard.state = String(e); });
+            return started;
+        };""")
+
+
+def heard(d, cue):
+    played = lambda: [p for p in d.execute_script("return window.RW_PLAYED") if p["cue"] == cue]
+    wait(d, lambda: any(p["state"] != "asked" for p in played()), f"the {cue} cue to start")
+    assert any(p["state"] == "playing" and 0.2 < p["seconds"] < 5 for p in played()), played()
 
 
 # A window follows its title bar under the pointer.
