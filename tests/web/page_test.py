@@ -108,14 +108,28 @@ def check_opens_offline_without_errors(d):
     assert not requests, f"the page asked the network: {requests[:1]}"
 
 
+LAYOUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "app", "form1layout.cpp")
+
+
 def check_controls_at_layout_places(d):
-    # Twips of the layout tables, 15 to a CSS pixel: the start button, the walk field, cell kr(51).
-    for name, box in (("Command6", (7440, 6600, 1575, 615)), ("Picture1", (2880, 5280, 3975, 3375)),
-                      ("kr(51)", (1320 + 480 * 16, 480 + 1560 * 2 + 360 * 3, 495, 375))):
+    # Twips of the layout table, 15 to a CSS pixel: every shown control of the main window in the
+    # table (its lines aside: a line's box holds both end points), and the last cell of the result
+    # table.
+    with open(LAYOUT, encoding="utf-8") as f:
+        table = re.findall(r'\{"(\w+)", &Form1Controls::\w+, \{(-?\d+), (-?\d+), (-?\d+), (-?\d+)\}', f.read())
+    assert len(table) > 20, f"read {len(table)} rows of {LAYOUT}"
+    boxes = [(name, tuple(int(t) for t in box)) for name, *box in table if not name.startswith("Line")]
+    boxes.append(("kr(51)", (1320 + 480 * 16, 480 + 1560 * 2 + 360 * 3, 495, 375)))
+    misplaced = []
+    for name, box in boxes:
         element = control(d, "Form1", name)
+        if not element.is_displayed() or "rw-sprite" in element.get_attribute("class"):
+            continue  # hidden in the layout, or a sprite, which the program places as it moves
         got = [int(element.get_property(p)) for p in ("offsetLeft", "offsetTop", "offsetWidth", "offsetHeight")]
         want = [(t + 7) // 15 for t in box]
-        assert got == want, f"{name} at {got}, not {want}"
+        if got != want:
+            misplaced.append(f"{name} at {got}, not {want}")
+    assert not misplaced, "; ".join(misplaced)
 
 
 def check_every_button(d):
