@@ -23,25 +23,20 @@ import tempfile
 import sys
 import time
 
-SKIP = 77
-page = os.path.abspath(sys.argv[1]) if len(sys.argv) > 1 else ""
-if not os.path.isfile(page):
-    print(f"SKIP: no page at {page!r} (scripts/test builds it)")
-    sys.exit(SKIP)
-try:
-    from selenium import webdriver
-    from selenium.common.exceptions import TimeoutException
-    from selenium.webdriver.common.action_chains import ActionChains
-    from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
-    from selenium.webdriver.support.ui import WebDriverWait
-except ImportError:
-    print("SKIP: python3-selenium is not installed")
-    sys.exit(SKIP)
+from browsers import SKIP, chromium, need_chromium, need_page, need_selenium
+
+page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
+need_selenium()
+from selenium import webdriver  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
 engine = sys.argv[2] if len(sys.argv) > 2 else "chromium"
-if engine in ("chromium", "whole-run") and (not shutil.which("chromium") or not shutil.which("chromedriver")):
-    print("SKIP: chromium or chromium-driver is not installed")
-    sys.exit(SKIP)
+if engine in ("chromium", "whole-run"):
+    need_chromium()
 minibrowser = sorted(glob.glob("/usr/lib/*/webkit2gtk-4.*/MiniBrowser"))
 if engine == "webkit" and (not shutil.which("WebKitWebDriver") or not minibrowser):
     print("SKIP: webkit2gtk-driver is not installed")
@@ -59,13 +54,7 @@ def webkit():
 
 
 def browser(scale=None, online=False):
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
-        options.add_argument(argument)
-    if scale:
-        options.add_argument(f"--force-device-scale-factor={scale}")
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
-    driver = webdriver.Chrome(options=options)
+    driver = chromium(scale=scale, logs=True)
     if not online:
         # Offline: whatever the page would fetch from a network fails.
         driver.execute_cdp_cmd("Network.enable", {})

@@ -12,25 +12,16 @@ Exits 77 (a skip) when the page was not built or Chromium, its driver or Seleniu
 import difflib
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 
-SKIP = 77
-desktop, page = sys.argv[1], os.path.abspath(sys.argv[2])
-if not os.path.isfile(page):
-    print(f"SKIP: no page at {page!r} (scripts/test builds it)")
-    sys.exit(SKIP)
-try:
-    from selenium import webdriver
-    from selenium.webdriver.support.ui import WebDriverWait
-except ImportError:
-    print("SKIP: python3-selenium is not installed")
-    sys.exit(SKIP)
-if not shutil.which("chromium") or not shutil.which("chromedriver"):
-    print("SKIP: chromium or chromium-driver is not installed")
-    sys.exit(SKIP)
+from browsers import chromium, need_chromium, need_page, need_selenium
+
+desktop, page = sys.argv[1], need_page(sys.argv[2])
+need_selenium()
+need_chromium()
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 LIMIT = 120  # seconds the page may take for the whole replay on a busy machine
 STAMPED = re.compile(r"ランダムウォーク-\d{8}-\d{4}\.csv")
@@ -47,10 +38,7 @@ def on_the_desktop(folder):
 
 
 def on_the_page(folder):
-    options = webdriver.ChromeOptions()
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
-        options.add_argument(argument)
-    d = webdriver.Chrome(options=options)
+    d = chromium()
     try:
         d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
         # What the page hands to the clipboard, kept before it goes there.

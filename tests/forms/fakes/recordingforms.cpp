@@ -1,5 +1,7 @@
 #include "tests/forms/fakes/recordingforms.h"
 
+#include "tests/forms/fakes/calltext.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <stdexcept>
@@ -8,25 +10,8 @@ namespace forms::recording {
 
 namespace {
 
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
-
-std::string colour(Colour c)
-{
-    switch (c.kind) {
-    case Colour::Kind::Default: return "default";
-    case Colour::Kind::WindowText: return "windowtext";
-    case Colour::Kind::ButtonFace: return "buttonface";
-    case Colour::Kind::Rgb: break;
-    }
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
-    return text;
-}
+using calltext::colour;
+using calltext::number;
 
 // Characters, not bytes, of UTF-8 text.
 std::size_t characters(std::string_view text)
@@ -68,7 +53,7 @@ void Canvas::record(std::string line)
 
 void Canvas::setBackColor(Colour colour)
 {
-    record("Back " + forms::recording::colour(colour));
+    record("Back " + calltext::colour(colour));
     Cls();
 }
 

@@ -1,4 +1,6 @@
-#include "replayforms.h"
+#include "tests/forms/fakes/replayforms.h"
+
+#include "tests/forms/fakes/calltext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,12 +12,7 @@ namespace forms::replay {
 
 namespace {
 
-std::string number(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.6g", value);
-    return text;
-}
+using calltext::number;
 
 std::string quoted(std::string_view text)
 {
@@ -33,16 +30,7 @@ std::string point(Point p)
     return "(" + number(p.x) + "," + number(p.y) + ")";
 }
 
-std::string colour(Colour c)
-{
-    switch (c.kind) {
-    case Colour::Kind::Default: return "default";
-    case Colour::Kind::WindowText: return "windowtext";
-    case Colour::Kind::ButtonFace: return "buttonface";
-    case Colour::Kind::Rgb: break;
-    }
-    return "rgb(" + std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue) + ")";
-}
+using calltext::colour;
 
 std::string font(const Font& f)
 {
@@ -146,29 +134,36 @@ public:
     }
 };
 
-class TracedLabel final : public TracedControl<Label> {
+// A control with a font and colours of its own.
+template <class Interface>
+class TracedLook : public TracedControl<Interface> {
 public:
-    using TracedControl::TracedControl;
+    using TracedControl<Interface>::TracedControl;
+    void setFont(const Font& f) override
+    {
+        this->say("font " + font(f));
+        this->m_inner.setFont(f);
+    }
+    void setBackColor(Colour c) override
+    {
+        this->say("backcolor " + colour(c));
+        this->m_inner.setBackColor(c);
+    }
+    void setForeColor(Colour c) override
+    {
+        this->say("forecolor " + colour(c));
+        this->m_inner.setForeColor(c);
+    }
+};
+
+class TracedLabel final : public TracedLook<Label> {
+public:
+    using TracedLook::TracedLook;
     std::string Caption() const override { return m_inner.Caption(); }
     void setCaption(std::string_view text) override
     {
         say("caption " + quoted(text));
         m_inner.setCaption(text);
-    }
-    void setFont(const Font& f) override
-    {
-        say("font " + font(f));
-        m_inner.setFont(f);
-    }
-    void setBackColor(Colour c) override
-    {
-        say("backcolor " + colour(c));
-        m_inner.setBackColor(c);
-    }
-    void setForeColor(Colour c) override
-    {
-        say("forecolor " + colour(c));
-        m_inner.setForeColor(c);
     }
     void setVisibleWidth(int twips) override
     {
@@ -187,25 +182,10 @@ public:
     using TracedControl::TracedControl;
 };
 
-class TracedPicture final : public TracedControl<Picture> {
+class TracedPicture final : public TracedLook<Picture> {
 public:
-    using TracedControl::TracedControl;
-    void setBackColor(Colour c) override
-    {
-        say("backcolor " + colour(c));
-        m_inner.setBackColor(c);
-    }
-    void setForeColor(Colour c) override
-    {
-        say("forecolor " + colour(c));
-        m_inner.setForeColor(c);
-    }
+    using TracedLook::TracedLook;
     Colour ForeColor() const override { return m_inner.ForeColor(); }
-    void setFont(const Font& f) override
-    {
-        say("font " + font(f));
-        m_inner.setFont(f);
-    }
     void condenseFontToFit(std::span<const std::string_view> lines) override
     {
         say("condense to fit " + std::to_string(lines.size()) + " lines");

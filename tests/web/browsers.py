@@ -1,0 +1,44 @@
+"""What the page's tests share: a skip (exit 77) when the page or a browser is missing, and the
+headless Chromium they drive."""
+import os
+import shutil
+import sys
+
+SKIP = 77
+
+
+def need_page(path):
+    """The page's absolute path; a skip when it was not built."""
+    page = os.path.abspath(path)
+    if not os.path.isfile(page):
+        print(f"SKIP: no page at {page!r} (scripts/test builds it)")
+        sys.exit(SKIP)
+    return page
+
+
+def need_selenium():
+    try:
+        import selenium  # noqa: F401
+    except ImportError:
+        print("SKIP: python3-selenium is not installed")
+        sys.exit(SKIP)
+
+
+def need_chromium():
+    if not shutil.which("chromium") or not shutil.which("chromedriver"):
+        print("SKIP: chromium or chromium-driver is not installed")
+        sys.exit(SKIP)
+
+
+def chromium(scale=None, logs=False):
+    """Headless Chromium at 1100 x 900, at the device pixel ratio `scale` if given; with `logs`, it
+    keeps the console and the performance log."""
+    from selenium import webdriver
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
+        options.add_argument(argument)
+    if scale:
+        options.add_argument(f"--force-device-scale-factor={scale}")
+    if logs:
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    return webdriver.Chrome(options=options)
