@@ -3,7 +3,6 @@
 #include "tests/forms/fakes/calltext.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 namespace forms::recording {

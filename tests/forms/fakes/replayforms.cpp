@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 #include <utility>
 
@@ -12,6 +11,7 @@ namespace forms::replay {
 
 namespace {
 
+using calltext::colour;
 using calltext::number;
 
 std::string quoted(std::string_view text)
@@ -30,14 +30,12 @@ std::string point(Point p)
     return "(" + number(p.x) + "," + number(p.y) + ")";
 }
 
-using calltext::colour;
-
 std::string font(const Font& f)
 {
     return number(f.points) + "pt" + (f.bold ? " bold" : "") + (f.letterSpacing != 0.0 ? " spacing " + number(f.letterSpacing) : "");
 }
 
-// What every written-down control shares: its platform control, and the line's beginning.
+// What every written-down control gives: the platform's control it passes its calls on to.
 class Traced {
 public:
     virtual ~Traced() = default;
