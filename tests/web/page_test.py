@@ -146,6 +146,8 @@ def check_every_button(d):
     entry.click()
     layer = control(d, "Form3", "Picture1").find_elements(By.TAG_NAME, "canvas")[1]
     assert layer.is_displayed(), "the theory marks show"
+    if engine == "chromium":
+        check_chart_saved_as_png(d)
     control(d, "Form3", "Command1").click()
     wait(d, lambda: window(d, "Form3") is None, "the chart to close")
     assert not usable(main("Command5")), "the main window's activation took the graph button"
@@ -195,6 +197,26 @@ def heard(d, cue):
     played = lambda: [p for p in d.execute_script("return window.RW_PLAYED") if p["cue"] == cue]
     wait(d, lambda: any(p["state"] != "asked" for p in played()), f"the {cue} cue to start")
     assert any(p["state"] == "playing" and 0.2 < p["seconds"] < 5 for p in played()), played()
+
+
+# Ctrl+S in a chart saves it as the desktop does: a PNG of the picture as shown, named as the
+# desktop names it.
+def check_chart_saved_as_png(d):
+    folder = tempfile.mkdtemp()
+    d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
+    picture = control(d, "Form3", "Picture1")
+    picture.click()
+    ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
+    saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".png")], "the chart's download")
+    assert re.fullmatch(r"ランダムウォーク-グラフ-\d{8}-\d{4}\.png", saved[0]), saved
+    with open(os.path.join(folder, saved[0]), "rb") as f:
+        data = f.read()
+    shutil.rmtree(folder)
+    assert data.startswith(b"\x89PNG\r\n\x1a\n"), data[:8]
+    width, height = int.from_bytes(data[16:20], "big"), int.from_bytes(data[20:24], "big")
+    canvas = picture.find_elements(By.TAG_NAME, "canvas")[0]
+    shown = (int(canvas.get_property("width")), int(canvas.get_property("height")))
+    assert (width, height) == shown, f"a PNG of {width} x {height}, the picture {shown}"
 
 
 # A window follows its title bar under the pointer.
