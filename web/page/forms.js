@@ -5,6 +5,9 @@
 "use strict";
 
 const RW = (() => {
+    // The face decodes while the program compiles, not after the first window is made.
+    if (document.fonts)
+        document.fonts.load('12px "RW Gothic"').catch(() => {});
     const TWIPS = 15;
     const px = (twips) => (twips >= 0 ? Math.floor((twips + 7) / TWIPS) : -Math.floor((-twips + 7) / TWIPS));
     const TITLE = 24; // the title bar above a window's inner area, in CSS pixels
