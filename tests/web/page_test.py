@@ -307,7 +307,9 @@ def check_short_run(d):
 
 
 # Keyboard only: Tab moves through the main window's controls in the layout's order, Space presses
-# the start button and Enter the stop button.
+# the start button and Enter the stop button, Shift+F10 opens the menu and Escape closes it. A
+# button made unusable while it has the focus hands it on in tab order, as on the desktop, so the
+# keys keep working in the window.
 def check_keyboard_only(d):
     main = lambda name: control(d, "Form1", name)
     wait(d, lambda: usable(main("Command6")), "the start button")
@@ -322,10 +324,22 @@ def check_keyboard_only(d):
     assert seen.index("Command3") < seen.index("Command6"), f"Tab went through {seen}"
     ActionChains(d).send_keys(Keys.SPACE).perform()
     wait(d, lambda: usable(main("Command7")), "Space to start the run")
-    ActionChains(d).send_keys(Keys.TAB).perform()
-    assert d.execute_script("return document.activeElement.dataset.name") == "Command7"
+    # The start button, now unusable, handed the focus on in tab order, to the walk field.
+    focused = lambda: d.execute_script("return document.activeElement.closest('[data-name]')?.dataset.name || ''")
+    assert focused() == "Picture1", f"the focus went to {focused()!r}"
+    for _ in range(12):
+        ActionChains(d).send_keys(Keys.TAB).perform()
+        if focused() == "Command7":
+            break
+    assert focused() == "Command7", f"Tab stopped at {focused()!r}"
     ActionChains(d).send_keys(Keys.ENTER).perform()
     wait(d, lambda: not usable(main("Command7")), "Enter to stop the run")
+    ActionChains(d).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "Shift+F10 to open the menu")
+    texts = [b.text for b in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")]
+    assert texts == ["結果をコピー", "結果を保存..."], texts
+    ActionChains(d).send_keys(Keys.ESCAPE).perform()
+    wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "Escape to close the menu")
 
 
 # A tab the browser holds back (frozen here; hidden tabs get their timers slowed to once a second

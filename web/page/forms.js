@@ -304,14 +304,20 @@ const RW = (() => {
         if (!e)
             return;
         switch (property) {
-        case "enabled":
-            if (e.kind === "menu")
+        case "enabled": {
+            if (e.kind === "menu") {
                 e.enabled = !!value;
-            else if (e.input)
+                break;
+            }
+            const focused = !value && document.activeElement === (e.input || e.el);
+            if (e.input)
                 e.input.disabled = !value, e.el.classList.toggle("rw-disabled", !value);
             else
                 e.el.disabled = !value;
+            if (focused)
+                passFocusOn(e.input || e.el);
             break;
+        }
         case "visible": e.el.hidden = !value; break;
         case "caption": e.text.textContent = value; break;
         case "value": e.input.checked = !!value; break;
@@ -509,6 +515,20 @@ const RW = (() => {
     }
 
     // ---- Keyboard, menus and the message box. --------------------------------------------------
+    // A control that becomes unusable while it has the focus hands it on to the next usable
+    // control of its window in tab order, as on the desktop, so that the keyboard stays there.
+    function passFocusOn(from) {
+        const frame = from.closest(".rw-window");
+        if (!frame)
+            return;
+        const order = [...frame.querySelectorAll("[tabindex]")]
+            .filter((c) => c.tabIndex > 0 && !c.disabled && c.offsetParent !== null)
+            .sort((a, b) => a.tabIndex - b.tabIndex);
+        const next = order.find((c) => c.tabIndex > from.tabIndex) || order[0];
+        if (next)
+            next.focus();
+    }
+
     function tabOrder(windowId, ids) {
         ids.forEach((id, k) => {
             const e = elements.get(id);
