@@ -219,14 +219,26 @@ def check_chart_saved_as_png(d):
     assert (width, height) == shown, f"a PNG of {width} x {height}, the picture {shown}"
 
 
-# A window follows its title bar under the pointer.
+# A window follows its title bar under the mouse, and under a finger.
 def check_dragged_by_its_title(d, frame):
     where = lambda: d.execute_script("return arguments[0].getBoundingClientRect().toJSON()", frame)
+    title = frame.find_element(By.CSS_SELECTOR, ".rw-title")
     before = where()
-    ActionChains(d).drag_and_drop_by_offset(frame.find_element(By.CSS_SELECTOR, ".rw-title"), -40, 30).perform()
+    ActionChains(d).drag_and_drop_by_offset(title, -40, 30).perform()
     after = where()
     moved = (round(after["x"] - before["x"]), round(after["y"] - before["y"]))
-    assert moved == (-40, 30), f"the window moved by {moved} under a drag of (-40, 30)"
+    assert moved == (-40, 30), f"the window moved by {moved} under a mouse drag of (-40, 30)"
+
+    box = d.execute_script("return arguments[0].getBoundingClientRect().toJSON()", title)
+    x, y = box["x"] + 60, box["y"] + box["height"] / 2
+    touch = lambda kind, points: d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+    touch("touchStart", [{"x": x, "y": y}])
+    for step in range(1, 11):
+        touch("touchMove", [{"x": x + 3 * step, "y": y + 2 * step}])
+    touch("touchEnd", [])
+    dragged = where()
+    moved = (round(dragged["x"] - after["x"]), round(dragged["y"] - after["y"]))
+    assert moved == (30, 20), f"the window moved by {moved} under a finger's drag of (30, 20)"
 
 
 # Ctrl+C in the main window copies the results as text, and Ctrl+S saves them as the desktop does,
