@@ -311,7 +311,8 @@ def check_short_run(d):
     for k in (1, 2):
         x, y, r = (int(main(f"xz({k})").text), int(main(f"yz({k})").text), float(main(f"kr({k})").text))
         assert abs(x) + abs(y) <= 30 and (x + y) % 2 == 0, f"trial {k} ended at {x}, {y}"
-        assert f"{(x * x + y * y) ** 0.5:.1f}" == main(f"kr({k})").text, f"trial {k}: {x}, {y}, {r}"
+        # The table writes a distance to one decimal, without a leading zero (".0", "7.2").
+        assert r == round((x * x + y * y) ** 0.5, 1), f"trial {k}: {x}, {y}, {main(f'kr({k})').text}"
         distances.append(r)
     assert main("kr(3)").text == "", "a third trial after the stop"
     average = float(main("Label74").text)
