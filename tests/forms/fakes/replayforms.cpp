@@ -96,15 +96,22 @@ protected:
     Interface& m_inner;
 };
 
-class TracedButton final : public TracedControl<CommandButton> {
+// A button with its caption and a font of its own.
+template <class Interface>
+class TracedCaptioned : public TracedControl<Interface> {
 public:
-    using TracedControl::TracedControl;
-    std::string Caption() const override { return m_inner.Caption(); }
+    using TracedControl<Interface>::TracedControl;
+    std::string Caption() const override { return this->m_inner.Caption(); }
     void setFont(const Font& f) override
     {
-        say("font " + font(f));
-        m_inner.setFont(f);
+        this->say("font " + font(f));
+        this->m_inner.setFont(f);
     }
+};
+
+class TracedButton final : public TracedCaptioned<CommandButton> {
+public:
+    using TracedCaptioned::TracedCaptioned;
     void onClick(std::function<void()> handler) override
     {
         m_inner.onClick([this, handler = std::move(handler)] {
@@ -115,15 +122,9 @@ public:
     void click() override { m_inner.click(); }
 };
 
-class TracedOption final : public TracedControl<OptionButton> {
+class TracedOption final : public TracedCaptioned<OptionButton> {
 public:
-    using TracedControl::TracedControl;
-    std::string Caption() const override { return m_inner.Caption(); }
-    void setFont(const Font& f) override
-    {
-        say("font " + font(f));
-        m_inner.setFont(f);
-    }
+    using TracedCaptioned::TracedCaptioned;
     bool Value() const override { return m_inner.Value(); }
     void setValue(bool selected) override
     {
