@@ -32,6 +32,7 @@ EM_JS(void, js_cls, (int id), { RW.cls(id); });
 EM_JS(double, js_text_width, (int id, const char* text), { return RW.textWidth(id, UTF8ToString(text)); });
 EM_JS(double, js_text_height, (int id), { return RW.textHeight(id); });
 EM_JS(double, js_pixel, (int id, int across), { return RW.pixel(id, across); });
+EM_JS(double, js_scale_of, (int id, int across), { return RW.scaleOf(id, across); });
 EM_JS(void, js_condense, (int id, const char* lines), { RW.condense(id, UTF8ToString(lines).split("\n")); });
 EM_JS(void, js_move, (int picture, int sprite, double left, double top), { RW.move(picture, sprite, left, top); });
 EM_JS(void, js_bitmap, (int id, const unsigned int* pixels, int width, int height), {
@@ -229,9 +230,13 @@ public:
 
 class WebPicture final : public WebControl<forms::Picture> {
 public:
-    WebPicture(int id, std::string name, double scaleWidth, double scaleHeight)
-        : WebControl(id, std::move(name)), m_scaleWidth(scaleWidth), m_scaleHeight(scaleHeight)
+    using WebControl::WebControl;
+    // Without a user scale, a unit is a twip of the inner area, whose size the page knows once it
+    // has made the picture.
+    void takePageScale()
     {
+        m_scaleWidth = js_scale_of(id(), 1);
+        m_scaleHeight = js_scale_of(id(), 0);
     }
 
     void setBackColor(forms::Colour c) override
@@ -322,8 +327,8 @@ public:
 
 private:
     forms::Colour m_fore = forms::Colour::windowText();
-    double m_scaleWidth;
-    double m_scaleHeight;
+    double m_scaleWidth = 0.0;
+    double m_scaleHeight = 0.0;
     double m_currentX = 0;
     double m_currentY = 0;
     std::function<void()> m_layer;
@@ -412,12 +417,9 @@ public:
     }
     forms::Picture& addPicture(std::string_view name, const forms::TwipsRect& box, Border border) override
     {
-        // Without a user scale, a unit is a twip of the inner area: the whole pixels inside the
-        // border, which is two pixels wide each side, as on the desktop.
-        const int inset = border == Border::FixedSingle ? 4 : 0;
-        const auto inner = [inset](int twips) { return double(((twips + 7) / 15 - inset) * 15); };
-        return *add<WebPicture>(border == Border::FixedSingle ? "picture" : "picture-plain", name, "", 0, box,
-                                inner(box.width), inner(box.height));
+        auto* picture = add<WebPicture>(border == Border::FixedSingle ? "picture" : "picture-plain", name, "", 0, box);
+        picture->takePageScale();
+        return *picture;
     }
     forms::Sprite& addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
                              const forms::Bitmap& bitmap) override
@@ -542,10 +544,9 @@ WebRuntime& WebRuntime::instance()
     return *s_runtime;
 }
 
-void WebRuntime::withInstance(const std::function<void(WebRuntime&)>& call)
+WebRuntime* WebRuntime::current()
 {
-    if (s_runtime != nullptr)
-        call(*s_runtime);
+    return s_runtime;
 }
 
 int WebRuntime::add(std::function<void()> handler)
@@ -710,26 +711,39 @@ void WebMMControl::setCommand(std::string_view command)
 
 // The page's calls back in, by number, to the runtime of the moment; none before it exists.
 extern "C" {
-EMSCRIPTEN_KEEPALIVE void rw_clicked(int id) { web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.clicked(id); }); }
-EMSCRIPTEN_KEEPALIVE void rw_ticked(int id) { web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.ticked(id); }); }
+EMSCRIPTEN_KEEPALIVE void rw_clicked(int id)
+{
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->clicked(id);
+}
+EMSCRIPTEN_KEEPALIVE void rw_ticked(int id)
+{
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->ticked(id);
+}
 EMSCRIPTEN_KEEPALIVE void rw_activated(int id)
 {
-    web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.activated(id); });
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->activated(id);
 }
 EMSCRIPTEN_KEEPALIVE void rw_close_requested(int id)
 {
-    web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.closeRequested(id); });
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->closeRequested(id);
 }
 EMSCRIPTEN_KEEPALIVE void rw_menu_opening(int id)
 {
-    web::WebRuntime::withInstance([id](web::WebRuntime& r) { r.menuOpening(id); });
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->menuOpening(id);
 }
 EMSCRIPTEN_KEEPALIVE void rw_answered(int question, int button)
 {
-    web::WebRuntime::withInstance([=](web::WebRuntime& r) { r.answered(question, button); });
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->answered(question, button);
 }
 EMSCRIPTEN_KEEPALIVE void rw_run_posted(int work)
 {
-    web::WebRuntime::withInstance([work](web::WebRuntime& r) { r.runPosted(work); });
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->runPosted(work);
 }
 }

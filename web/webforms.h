@@ -23,8 +23,8 @@ public:
     WebRuntime();
     ~WebRuntime() override;
     static WebRuntime& instance();
-    // Runs `call` on the runtime, if there is one.
-    static void withInstance(const std::function<void(WebRuntime&)>& call);
+    // The runtime, or none before it is made.
+    static WebRuntime* current();
 
     std::unique_ptr<forms::Window> newWindow(std::string_view name, std::string_view caption,
                                              const forms::TwipsRect& innerArea, forms::WindowEvents& events) override;

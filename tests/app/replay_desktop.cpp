@@ -42,14 +42,11 @@ int main(int argc, char** argv)
     form.Form_Load();
     form.Show();
 
-    QString copied;
     for (const auto& step : forms::replay::recordedRun()) {
         step(replay);
         // The platform's posted work, before the next step.
         while (replay.pending() > 0)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (copied.isEmpty())
-            copied = QGuiApplication::clipboard()->text();
     }
 
     QFile lines(out.filePath(QStringLiteral("calls.txt")));
@@ -60,6 +57,6 @@ int main(int argc, char** argv)
     }
     for (const std::string& line : replay.lines())
         lines.write(QByteArray::fromStdString(line + "\n"));
-    clipboard.write(copied.toUtf8());
+    clipboard.write(QGuiApplication::clipboard()->text().toUtf8()); // the session copies once
     return 0;
 }

@@ -42,3 +42,11 @@ def chromium(scale=None, logs=False):
     if logs:
         options.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     return webdriver.Chrome(options=options)
+
+
+# Run in the page (before it loads, or before it copies): keeps in window.RW_COPIED every text the
+# page hands to the clipboard, then passes it on.
+CLIPBOARD_SPY = """
+    window.RW_COPIED = [];
+    const write = navigator.clipboard.writeText.bind(navigator.clipboard);
+    navigator.clipboard.writeText = (text) => { window.RW_COPIED.push(text); return write(text); };"""

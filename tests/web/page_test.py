@@ -23,7 +23,7 @@ import tempfile
 import sys
 import time
 
-from browsers import SKIP, chromium, need_chromium, need_page, need_selenium
+from browsers import CLIPBOARD_SPY, SKIP, chromium, need_chromium, need_page, need_selenium
 
 page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
 need_selenium()
@@ -248,10 +248,7 @@ def check_save_and_long_press(d):
     d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
     main = lambda name: control(d, "Form1", name)
     main("Picture1").click()
-    d.execute_script("""
-        window.RW_COPIED = [];
-        const write = navigator.clipboard.writeText.bind(navigator.clipboard);
-        navigator.clipboard.writeText = (text) => { window.RW_COPIED.push(text); return write(text); };""")
+    d.execute_script(CLIPBOARD_SPY)
     ActionChains(d).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
     copied = wait(d, lambda: d.execute_script("return window.RW_COPIED[0]"), "Ctrl+C to copy the results")
     row = "\t".join(["1", main("xz(1)").text, main("yz(1)").text, main("kr(1)").text])

@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from browsers import chromium, need_chromium, need_page, need_selenium
+from browsers import CLIPBOARD_SPY, chromium, need_chromium, need_page, need_selenium
 
 desktop, page = sys.argv[1], need_page(sys.argv[2])
 need_selenium()
@@ -42,10 +42,7 @@ def on_the_page(folder):
     try:
         d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
         # What the page hands to the clipboard, kept before it goes there.
-        d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
-            window.RW_COPIED = [];
-            const write = navigator.clipboard.writeText.bind(navigator.clipboard);
-            navigator.clipboard.writeText = (text) => { window.RW_COPIED.push(text); return write(text); };"""})
+        d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CLIPBOARD_SPY})
         d.get("file://" + page)
         calls = WebDriverWait(d, LIMIT, poll_frequency=0.2).until(lambda _: d.execute_script("return window.RW_REPLAY"))
         copied = d.execute_script("return window.RW_COPIED")

@@ -363,6 +363,10 @@ const RW = (() => {
     function scale(id, width, height) {
         elements.get(id).scale = { width, height };
     }
+    function scaleOf(id, across) {
+        const s = elements.get(id).scale;
+        return across ? s.width : s.height;
+    }
     const mapX = (e, x) => Math.floor((x * e.width) / e.scale.width + 0.5);
     const mapY = (e, y) => Math.floor((y * e.height) / e.scale.height + 0.5);
     function context(e) {
@@ -764,7 +768,7 @@ const RW = (() => {
 
     return {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
-        condense, move, bitmap, layer, layerBegin, layerEnd, tabOrder, table, menu, show, close, timer, msgbox,
+        condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, menu, show, close, timer, msgbox,
         copyText, copyPicture, picturePng, save, post, trace, end, sound, clock,
     };
 })();

@@ -58,7 +58,6 @@ public:
     {
     }
     Control& platform() override { return m_inner; }
-    Interface& inner() { return m_inner; }
 
     std::string Name() const override { return m_inner.Name(); }
     void setEnabled(bool usable) override
