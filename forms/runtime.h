@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/controls.h"
+#include "forms/desk.h"
 #include "forms/window.h"
 
 #include <functional>
@@ -13,6 +14,9 @@ namespace forms {
 inline constexpr int vbYesNo = 4;
 inline constexpr int vbYes = 6;
 inline constexpr int vbNo = 7;
+// What the message box's buttons say, where the platform does not say it in its own words.
+inline constexpr std::string_view kYesCaption = "はい(Y)";
+inline constexpr std::string_view kNoCaption = "いいえ(N)";
 
 // What the program needs of the platform besides its windows' controls: windows, timers, the
 // message box, the clipboard, saving a file, and the end. Everything runs on one thread; each
@@ -20,6 +24,9 @@ inline constexpr int vbNo = 7;
 class Runtime {
 public:
     virtual ~Runtime() = default;
+
+    // The rules of the windows (forms/desk.h), which this platform obeys.
+    Desk& desk() { return m_desk; }
 
     // A window that reports its events to `events`, which outlives it. `name` names it for the
     // platform (an object name); the first window made the main one gets the activation back
@@ -38,8 +45,10 @@ public:
                         std::function<void(int)> answered) = 0;
 
     virtual void copyText(std::string_view text) = 0;
-    // The picture as it is shown, its layer included when visible, as an image.
-    virtual void copyPicture(const Picture& picture) = 0;
+    // The picture as it is shown, its layer included when visible, as an image. Where the
+    // platform may refuse it (a browser without the permission), the picture's window says
+    // `refusedNote` in one line.
+    virtual void copyPicture(const Picture& picture, std::string_view refusedNote) = 0;
     // The same as PNG data.
     virtual std::string picturePng(const Picture& picture) = 0;
 
@@ -56,6 +65,9 @@ public:
     virtual void trace(std::string_view event) = 0;
     // Ends the program at once: no further handler runs.
     virtual void End() = 0;
+
+private:
+    Desk m_desk;
 };
 
 } // namespace forms

@@ -37,7 +37,7 @@ void GraphWindow::chartDrawn()
 
 void GraphWindow::copyImage()
 {
-    runtime().copyPicture(*Picture1);
+    runtime().copyPicture(*Picture1, "画像をコピーできませんでした。「画像を保存...」は使えます。");
 }
 
 void GraphWindow::saveImage()

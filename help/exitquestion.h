@@ -3,11 +3,14 @@
 #include "forms/runtime.h"
 
 #include <functional>
+#include <string_view>
 
 namespace help {
 
 inline constexpr int kAnswerYes = forms::vbYes;
 inline constexpr int kAnswerNo = forms::vbNo;
+// What a platform that cannot close itself (a browser tab) says once a Yes has ended the program.
+inline constexpr std::string_view kEndedNote = "終了しました。このタブを閉じてください。";
 
 // The exit question "終了していいですか？"; answers 6 for Yes, 7 for No.
 class ExitQuestion {

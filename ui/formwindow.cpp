@@ -116,8 +116,7 @@ void FormWindow::Show()
     activateWindow();
     // Fire now rather than wait for the platform's activation, which may come late or not at
     // all; when it does come, this form is already the last activated one and nothing repeats.
-    if (s_lastActivated != this)
-        activated();
+    activated();
 }
 
 void FormWindow::Unload()
@@ -132,9 +131,8 @@ void FormWindow::closeForGood()
     // A window manager may or may not give the activation back; do it ourselves, and before this
     // window goes: a manager whose active window disappears activates another one on its own,
     // perhaps another open form, and the main window would then be activated twice.
-    FormWindow* main = s_mainForm.data();
-    if (main && main != this)
-        main->Show();
+    if (FormWindow* heir = activationHeir())
+        heir->Show();
     close();
 }
 
@@ -164,7 +162,7 @@ bool FormWindow::event(QEvent* event)
     const bool handled = QWidget::event(event);
     // A return from another program or from a message box finds this form still the last
     // activated one and fires nothing; a form on its way out fires nothing either.
-    if (event->type() == QEvent::WindowActivate && !m_unloading && isVisible() && s_lastActivated != this)
+    if (event->type() == QEvent::WindowActivate && !m_unloading && isVisible())
         activated();
     return handled;
 }
@@ -181,8 +179,16 @@ void FormWindow::closeEvent(QCloseEvent* event)
     windowManagerClose();
 }
 
+FormWindow* FormWindow::activationHeir()
+{
+    FormWindow* main = s_mainForm.data();
+    return main != this ? main : nullptr;
+}
+
 void FormWindow::activated()
 {
+    if (s_lastActivated == this)
+        return;
     s_lastActivated = this;
     // A handler that shows another form which shows this one again must not re-enter itself;
     // this form still counts as the last activated one, so nothing fires for it afterwards.

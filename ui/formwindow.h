@@ -43,6 +43,12 @@ public:
     static FormWindow* lastActivated();
 
 protected:
+    // The window became the active one (by Show or by the platform). By default the rule above;
+    // a window of the forms interface asks its rules (forms/desk.h) instead.
+    virtual void activated();
+    // The form that gets the activation back when this one closes for good, or nullptr.
+    virtual FormWindow* activationHeir();
+
     virtual void Form_Activate() {}
     // A close that comes from the window manager. Default: ignored.
     virtual void windowManagerClose() {}
@@ -51,8 +57,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void activated();
-
     bool m_unloading = false;
     bool m_activating = false;
 };

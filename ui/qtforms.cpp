@@ -141,10 +141,32 @@ void QtButton::onClick(std::function<void()> handler)
     QObject::connect(this, &QPushButton::clicked, this, [handler = std::move(handler)] { handler(); });
 }
 
+void handOnFocus(forms::Desk* desk, forms::Window* window, forms::Control& leaving)
+{
+    if (!desk)
+        return;
+    const forms::Control* before = desk->focusOf(*window);
+    forms::Control* next = desk->handOn(*window, leaving);
+    // In a window that is not active this only sets the focus it gets back on its return.
+    if (before == &leaving && next)
+        widget(next)->setFocus(Qt::TabFocusReason);
+}
+
 QtOption::QtOption(QWidget* parent, const forms::TwipsRect& box, std::string_view caption)
     : QtControl(toQString(caption), parent)
 {
     setGeometry(toPixels(box));
+}
+
+void QtOption::setValue(bool selected)
+{
+    if (!selected || !desk()) {
+        setChecked(selected);
+        return;
+    }
+    // The chosen one first: an exclusive option that is checked cannot be unchecked on its own.
+    for (const forms::Desk::Choice& choice : desk()->choose(*this))
+        static_cast<QtOption*>(choice.option)->setChecked(choice.selected);
 }
 
 void QtOption::setFont(const forms::Font& font)
@@ -266,22 +288,38 @@ QImage QtPicture::shownImage() const
 }
 
 QtWindow::QtWindow(std::string_view name, std::string_view caption, const forms::TwipsRect& innerArea,
-                   forms::WindowEvents& events)
-    : FormWindow(toQString(caption), innerArea), m_events(events)
+                   forms::WindowEvents& events, forms::Desk& desk)
+    : FormWindow(toQString(caption), innerArea), m_events(events), m_desk(desk)
 {
     setObjectName(toQString(name));
+    m_desk.opened(*this, m_events);
 }
 
-QtWindow::~QtWindow() = default;
+QtWindow::~QtWindow()
+{
+    m_desk.closed(*this);
+}
 
-namespace {
+void QtWindow::activated()
+{
+    m_desk.activated(*this);
+}
+
+FormWindow* QtWindow::activationHeir()
+{
+    if (forms::Window* heir = m_desk.unloading(*this))
+        return widget(*heir);
+    // A main window that is no form of the interface (a test's stand-in) is the platform's.
+    return m_desk.main() ? nullptr : FormWindow::activationHeir();
+}
+
 template <class C>
-C& named(C* control, std::string_view name)
+C& QtWindow::named(C* control, std::string_view name)
 {
     control->setObjectName(toQString(name));
+    control->attach(m_desk, *this);
     return *control;
 }
-} // namespace
 
 forms::CommandButton& QtWindow::addButton(std::string_view name, const forms::TwipsRect& box, std::string_view caption)
 {
@@ -290,7 +328,9 @@ forms::CommandButton& QtWindow::addButton(std::string_view name, const forms::Tw
 
 forms::OptionButton& QtWindow::addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption)
 {
-    return named(new QtOption(this, box, caption), name);
+    auto& option = named(new QtOption(this, box, caption), name);
+    m_desk.addOption(*this, option);
+    return option;
 }
 
 forms::Label& QtWindow::addLabel(std::string_view name, const forms::TwipsRect& box, std::string_view caption)
@@ -323,6 +363,7 @@ void QtWindow::sendToBack(forms::Control& control)
 
 void QtWindow::setTabOrder(std::span<forms::Control* const> order)
 {
+    m_desk.setTabOrder(*this, order);
     for (std::size_t k = 1; k < order.size(); ++k)
         QWidget::setTabOrder(widget(order[k - 1]), widget(order[k]));
 }
@@ -370,11 +411,12 @@ QtRuntime::~QtRuntime() = default;
 std::unique_ptr<forms::Window> QtRuntime::newWindow(std::string_view name, std::string_view caption,
                                                    const forms::TwipsRect& innerArea, forms::WindowEvents& events)
 {
-    return std::make_unique<QtWindow>(name, caption, innerArea, events);
+    return std::make_unique<QtWindow>(name, caption, innerArea, events, desk());
 }
 
 void QtRuntime::setMainWindow(forms::Window* window)
 {
+    desk().setMain(window);
     FormWindow::setMainForm(window ? widget(*window) : nullptr);
 }
 
@@ -395,7 +437,9 @@ void QtRuntime::MsgBox(forms::Window& owner, std::string_view prompt, int button
     // Some desktop themes decorate Yes and No with icons; the question shows plain buttons.
     for (QAbstractButton* button : box.buttons())
         button->setIcon(QIcon());
+    desk().questionOpened();
     box.exec();
+    desk().questionAnswered();
     answered(box.clickedButton() == box.button(QMessageBox::Yes) ? forms::vbYes : forms::vbNo);
 }
 
@@ -404,7 +448,7 @@ void QtRuntime::copyText(std::string_view text)
     QGuiApplication::clipboard()->setText(toQString(text));
 }
 
-void QtRuntime::copyPicture(const forms::Picture& picture)
+void QtRuntime::copyPicture(const forms::Picture& picture, std::string_view)
 {
     QGuiApplication::clipboard()->setImage(qtPicture(picture).shownImage());
 }

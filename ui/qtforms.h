@@ -37,6 +37,10 @@ QFont toQFont(const forms::Font& font);
 void applyFont(QWidget& widget, const forms::Font& font);
 QImage toQImage(const forms::Bitmap& bitmap);
 
+// A control's focus handed on by the window's rules (forms/desk.h) before it becomes unusable
+// or hidden, so that Qt's own hand-on has nothing left to do.
+void handOnFocus(forms::Desk* desk, forms::Window* window, forms::Control& leaving);
+
 // What every control does the same way on its widget.
 template <class Widget, class Interface>
 class QtControl : public Widget, public Interface {
@@ -44,13 +48,48 @@ public:
     using Widget::Widget;
 
     std::string Name() const override { return toStdString(this->objectName()); }
-    void setEnabled(bool usable) override { Widget::setEnabled(usable); }
+    void setEnabled(bool usable) override
+    {
+        if (!usable)
+            handOnFocus(m_desk, m_window, *this);
+        Widget::setEnabled(usable);
+    }
     bool Enabled() const override { return this->isEnabled(); }
-    void setVisible(bool visible) override { Widget::setVisible(visible); }
+    void setVisible(bool visible) override
+    {
+        if (!visible)
+            handOnFocus(m_desk, m_window, *this);
+        Widget::setVisible(visible);
+    }
     bool Visible() const override { return !this->isHidden(); }
     void setAccessibleName(std::string_view name) override { Widget::setAccessibleName(toQString(name)); }
     void setAccessibleDescription(std::string_view text) override { Widget::setAccessibleDescription(toQString(text)); }
-    void SetFocus() override { this->setFocus(Qt::OtherFocusReason); }
+    void SetFocus() override
+    {
+        if (m_desk)
+            m_desk->focused(*m_window, *this);
+        this->setFocus(Qt::OtherFocusReason);
+    }
+
+    // The window whose rules the control follows.
+    void attach(forms::Desk& desk, forms::Window& window)
+    {
+        m_desk = &desk;
+        m_window = &window;
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        Widget::focusInEvent(event);
+        if (m_desk)
+            m_desk->focused(*m_window, *this);
+    }
+    forms::Desk* desk() const { return m_desk; }
+
+private:
+    forms::Desk* m_desk = nullptr;
+    forms::Window* m_window = nullptr;
 };
 
 class QtButton final : public QtControl<QPushButton, forms::CommandButton> {
@@ -68,7 +107,11 @@ public:
     std::string Caption() const override { return toStdString(text()); }
     void setFont(const forms::Font& font) override;
     bool Value() const override { return isChecked(); }
-    void setValue(bool selected) override { setChecked(selected); }
+    void setValue(bool selected) override;
+
+protected:
+    // A press or an arrow key of the user chooses through the window's rules.
+    void nextCheckState() override { setValue(true); }
 };
 
 class QtLabel final : public QtControl<BorderedLabel, forms::Label> {
@@ -142,7 +185,7 @@ public:
 class QtWindow final : public FormWindow, public forms::Window {
 public:
     QtWindow(std::string_view name, std::string_view caption, const forms::TwipsRect& innerArea,
-             forms::WindowEvents& events);
+             forms::WindowEvents& events, forms::Desk& desk);
     ~QtWindow() override;
 
     forms::CommandButton& addButton(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override;
@@ -172,13 +215,18 @@ public:
     forms::WindowEvents& events() const { return m_events; }
 
 protected:
+    void activated() override;
+    FormWindow* activationHeir() override;
     void Form_Activate() override { m_events.Form_Activate(); }
     void windowManagerClose() override { m_events.windowManagerClose(); }
 
 private:
     ContextMenu& menu();
+    template <class C>
+    C& named(C* control, std::string_view name);
 
     forms::WindowEvents& m_events;
+    forms::Desk& m_desk;
     ContextMenu* m_menu = nullptr;
     std::vector<std::unique_ptr<forms::MenuEntry>> m_entries;
 };
@@ -196,7 +244,7 @@ public:
     void MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
                 std::function<void(int)> answered) override;
     void copyText(std::string_view text) override;
-    void copyPicture(const forms::Picture& picture) override;
+    void copyPicture(const forms::Picture& picture, std::string_view refusedNote) override;
     std::string picturePng(const forms::Picture& picture) override;
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;

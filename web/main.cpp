@@ -24,6 +24,7 @@ int main()
 {
     // Alive for the page's life: main returns, the page's events go on.
     static web::WebRuntime runtime;
+    runtime.setEndedNote(help::kEndedNote);
     static PageRandomSource random;
     static web::WebMMControl sound;
     static help::MessageBoxExitQuestion question(runtime);

@@ -49,13 +49,14 @@ EM_JS(void, js_menu, (int window, int id, const char* text, int kind, int shortc
     RW.menu(window, id, UTF8ToString(text), kind, shortcut);
 });
 EM_JS(void, js_show, (int id), { RW.show(id); });
+EM_JS(void, js_raise, (int id), { RW.raise(id); });
 EM_JS(void, js_close, (int id), { RW.close(id); });
 EM_JS(void, js_timer, (int id, int interval, int on), { RW.timer(id, interval, on); });
-EM_JS(void, js_msgbox, (int owner, int question, const char* prompt, const char* title), {
-    RW.msgbox(owner, question, UTF8ToString(prompt), UTF8ToString(title));
+EM_JS(void, js_msgbox, (int owner, int question, const char* prompt, const char* title, const char* yes, const char* no), {
+    RW.msgbox(owner, question, UTF8ToString(prompt), UTF8ToString(title), UTF8ToString(yes), UTF8ToString(no));
 });
 EM_JS(void, js_copy_text, (const char* text), { RW.copyText(UTF8ToString(text)); });
-EM_JS(void, js_copy_picture, (int id), { RW.copyPicture(id); });
+EM_JS(void, js_copy_picture, (int id, const char* refused), { RW.copyPicture(id, UTF8ToString(refused)); });
 EM_JS(void, js_save, (const char* name, const char* type, const char* data, int size), {
     RW.save(UTF8ToString(name), UTF8ToString(type), HEAPU8.slice(data, data + size));
 });
@@ -68,7 +69,7 @@ EM_JS(int, js_picture_png, (int id, int* size), {
 });
 EM_JS(void, js_post, (int id), { RW.post(id); });
 EM_JS(void, js_trace, (const char* event), { RW.trace(UTF8ToString(event)); });
-EM_JS(void, js_end, (), { RW.end(); });
+EM_JS(void, js_end, (const char* note), { RW.end(UTF8ToString(note)); });
 EM_JS(void, js_sound, (const char* command, const char* file), { RW.sound(UTF8ToString(command), UTF8ToString(file)); });
 EM_JS(void, js_stamp, (char* out, int size), {
     const now = new Date();
@@ -94,6 +95,10 @@ void colour(int id, const char* which, forms::Colour c)
     js_colour(id, which, int(c.kind), c.red, c.green, c.blue);
 }
 
+// The window's rules tell where its focus goes (defined with WebWindow below).
+void handOnFocus(WebWindow* window, forms::Control& leaving);
+void takeFocus(WebWindow* window, forms::Control& control);
+
 // An element of the page, by its number.
 class Element {
 public:
@@ -109,17 +114,21 @@ private:
 template <class Interface>
 class WebControl : public Interface, public Element {
 public:
-    WebControl(int id, std::string name) : Element(id), m_name(std::move(name)) {}
+    WebControl(int id, std::string name, WebWindow* window) : Element(id), m_name(std::move(name)), m_window(window) {}
     ~WebControl() override { WebRuntime::instance().forget(id()); }
     std::string Name() const override { return m_name; }
     void setEnabled(bool usable) override
     {
+        if (!usable && m_enabled)
+            handOnFocus(m_window, *this);
         m_enabled = usable;
         js_set(id(), "enabled", usable ? "1" : "");
     }
     bool Enabled() const override { return m_enabled; }
     void setVisible(bool visible) override
     {
+        if (!visible && m_visible)
+            handOnFocus(m_window, *this);
         m_visible = visible;
         js_set(id(), "visible", visible ? "1" : "");
     }
@@ -129,18 +138,20 @@ public:
     {
         js_set(id(), "description", text(description).c_str());
     }
-    void SetFocus() override { js_set(id(), "focus", "1"); }
+    void SetFocus() override { takeFocus(m_window, *this); }
+    WebWindow* window() const { return m_window; }
 
 private:
     std::string m_name;
+    WebWindow* m_window;
     bool m_enabled = true;
     bool m_visible = true;
 };
 
 class WebButton final : public WebControl<forms::CommandButton> {
 public:
-    WebButton(int id, std::string name, std::string caption)
-        : WebControl(id, std::move(name)), m_caption(std::move(caption))
+    WebButton(int id, std::string name, WebWindow* window, std::string caption)
+        : WebControl(id, std::move(name), window), m_caption(std::move(caption))
     {
     }
     std::string Caption() const override { return m_caption; }
@@ -159,31 +170,33 @@ private:
     std::vector<std::function<void()>> m_handlers;
 };
 
+// Which option of the window is chosen is the window's rule; this shows it.
 class WebOption final : public WebControl<forms::OptionButton> {
 public:
-    WebOption(int id, std::string name, std::string caption, std::vector<WebOption*>& group)
-        : WebControl(id, std::move(name)), m_caption(std::move(caption)), m_group(group)
+    WebOption(int id, std::string name, WebWindow* window, std::string caption)
+        : WebControl(id, std::move(name), window), m_caption(std::move(caption))
     {
-        m_group.push_back(this);
     }
-    ~WebOption() override { std::erase(m_group, this); }
     std::string Caption() const override { return m_caption; }
     void setFont(const forms::Font& font) override { js_font(id(), font.points, font.bold, font.letterSpacing); }
     bool Value() const override { return m_value; }
     void setValue(bool selected) override
     {
-        if (selected) {
-            for (WebOption* other : m_group) {
-                if (other != this)
-                    other->show(false);
-            }
+        if (!selected) {
+            show(false);
+            return;
         }
-        show(selected);
+        for (const forms::Desk::Choice& choice : WebRuntime::instance().desk().choose(*this))
+            static_cast<WebOption*>(choice.option)->show(choice.selected);
     }
-    void click()
+    // A press of the user: the browser has already shown its own idea of the choice, so every
+    // option of the window shows the program's afterwards, chosen or refused.
+    void click(std::span<WebOption* const> group)
     {
         if (Enabled())
             setValue(true);
+        for (WebOption* option : group)
+            js_set(option->id(), "value", option->m_value ? "1" : "");
     }
 
 private:
@@ -194,13 +207,15 @@ private:
     }
 
     std::string m_caption;
-    std::vector<WebOption*>& m_group;
     bool m_value = false;
 };
 
 class WebLabel final : public WebControl<forms::Label> {
 public:
-    WebLabel(int id, std::string name, std::string caption) : WebControl(id, std::move(name)), m_caption(std::move(caption)) {}
+    WebLabel(int id, std::string name, WebWindow* window, std::string caption)
+        : WebControl(id, std::move(name), window), m_caption(std::move(caption))
+    {
+    }
     std::string Caption() const override { return m_caption; }
     void setCaption(std::string_view caption) override
     {
@@ -365,6 +380,7 @@ private:
 class WebMenuEntry final : public forms::MenuEntry {
 public:
     explicit WebMenuEntry(int id) : m_id(id) {}
+    ~WebMenuEntry() override { WebRuntime::instance().forget(m_id); }
     void setEnabled(bool usable) override
     {
         m_enabled = usable;
@@ -382,17 +398,19 @@ private:
 class WebWindow final : public forms::Window {
 public:
     WebWindow(std::string_view name, std::string_view caption, const forms::TwipsRect& inner, forms::WindowEvents& events)
-        : m_runtime(WebRuntime::instance()), m_id(m_runtime.add({})), m_events(events)
+        : m_runtime(WebRuntime::instance()), m_desk(m_runtime.desk()), m_id(m_runtime.add({})), m_events(events)
     {
         m_runtime.registerWindow(m_id, this);
+        m_desk.opened(*this, events);
         js_window(m_id, text(name).c_str(), text(caption).c_str(), inner.left, inner.top, inner.width, inner.height);
     }
     ~WebWindow() override
     {
+        m_desk.closed(*this);
+        m_entries.clear();
         m_controls.clear();
         js_close(m_id);
         m_runtime.forget(m_id);
-        m_runtime.windowGone(this);
     }
 
     int id() const { return m_id; }
@@ -400,12 +418,14 @@ public:
 
     forms::CommandButton& addButton(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
     {
-        auto* button = add<WebButton>("button", name, caption, 0, box, text(caption));
-        return *button;
+        return *add<WebButton>("button", name, caption, 0, box, text(caption));
     }
     forms::OptionButton& addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
     {
-        return *add<WebOption>("option", name, caption, 0, box, text(caption), m_options);
+        auto* option = add<WebOption>("option", name, caption, 0, box, text(caption));
+        m_options.push_back(option);
+        m_desk.addOption(*this, *option);
+        return *option;
     }
     forms::Label& addLabel(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
     {
@@ -431,6 +451,7 @@ public:
     void sendToBack(forms::Control& control) override { js_set(idOf(control), "back", "1"); }
     void setTabOrder(std::span<forms::Control* const> order) override
     {
+        m_desk.setTabOrder(*this, order);
         std::string ids;
         for (forms::Control* control : order)
             ids += (ids.empty() ? "" : ",") + std::to_string(idOf(*control));
@@ -478,25 +499,61 @@ public:
     void Show() override
     {
         js_show(m_id);
-        activate();
+        activate(true);
     }
     void Unload() override
     {
         m_unloading = true;
-        WebWindow* main = m_runtime.mainWindow();
-        if (main && main != this)
+        if (forms::Window* main = m_desk.unloading(*this))
             main->Show();
         js_close(m_id);
     }
 
-    // The window became the active one on the page.
-    void activate()
+    // The window became the active one: on top, its Form_Activate when the rules say so, and the
+    // keyboard's focus back on the control that held it here (with `restoreFocus`: not when the
+    // user has just put it on a control of this window).
+    void activate(bool restoreFocus)
     {
-        if (m_unloading || m_runtime.lastActivated() == this)
+        if (m_unloading)
             return;
-        m_runtime.setLastActivated(this);
-        m_events.Form_Activate();
+        const bool wasOnTop = m_desk.onTop(*this);
+        m_desk.activated(*this); // may unload this window, never delete it
+        if (m_unloading)
+            return;
+        if (!wasOnTop)
+            js_raise(m_id);
+        if (restoreFocus)
+            focusKeyboard(false);
     }
+
+    // The keyboard's focus to the control that holds the window's focus, or to its first usable
+    // control when none does yet; `move` also when the focus is elsewhere in the window already.
+    void focusKeyboard(bool move)
+    {
+        forms::Control* control = m_desk.focusOf(*this);
+        if (!control) {
+            for (forms::Control* candidate : m_desk.tabOrderOf(*this)) {
+                if (candidate->Enabled() && candidate->Visible()) {
+                    control = candidate;
+                    m_desk.focused(*this, *control);
+                    break;
+                }
+            }
+        }
+        js_set(control ? idOf(*control) : m_id, move ? "focus" : "restore", "1");
+    }
+
+    forms::Control* control(int id) const
+    {
+        for (const auto& control : m_controls) {
+            if (idOf(*control) == id)
+                return control.get();
+        }
+        return nullptr;
+    }
+
+    bool isActive() const { return m_desk.active() == this && !m_desk.questionOpen(); }
+    forms::Desk& desk() const { return m_desk; }
 
 private:
     template <class C, class... Args>
@@ -504,11 +561,13 @@ private:
            Args&&... args)
     {
         const int id = m_runtime.add({});
-        auto control = std::make_unique<C>(id, text(name), std::forward<Args>(args)...);
+        auto control = std::make_unique<C>(id, text(name), this, std::forward<Args>(args)...);
         C* added = control.get();
         // A press on the page is a click of the user: nothing while the control is unusable.
-        if constexpr (std::is_same_v<C, WebButton> || std::is_same_v<C, WebOption>)
+        if constexpr (std::is_same_v<C, WebButton>)
             m_runtime.setHandler(id, [added] { added->click(); });
+        if constexpr (std::is_same_v<C, WebOption>)
+            m_runtime.setHandler(id, [added, this] { added->click(m_options); });
         js_control(m_id, id, kind, text(name).c_str(), text(caption).c_str(), parent, box.left, box.top, box.width,
                    box.height);
         m_controls.push_back(std::move(control));
@@ -518,6 +577,7 @@ private:
     static int idOf(const forms::Control& control) { return dynamic_cast<const Element&>(control).id(); }
 
     WebRuntime& m_runtime;
+    forms::Desk& m_desk;
     int m_id;
     forms::WindowEvents& m_events;
     std::vector<std::unique_ptr<forms::Control>> m_controls;
@@ -526,6 +586,28 @@ private:
     std::function<void()> m_aboutToShow;
     bool m_unloading = false;
 };
+
+namespace {
+
+void handOnFocus(WebWindow* window, forms::Control& leaving)
+{
+    forms::Desk& desk = window->desk();
+    const forms::Control* before = desk.focusOf(*window);
+    desk.handOn(*window, leaving);
+    // Only the active window's focus is the keyboard's; another window keeps its own for its
+    // return, and is neither activated nor raised for it.
+    if (before == &leaving && window->isActive())
+        window->focusKeyboard(true);
+}
+
+void takeFocus(WebWindow* window, forms::Control& control)
+{
+    window->desk().focused(*window, control);
+    if (window->isActive())
+        window->focusKeyboard(true);
+}
+
+} // namespace
 
 WebRuntime::WebRuntime()
 {
@@ -557,14 +639,6 @@ int WebRuntime::add(std::function<void()> handler)
     return id;
 }
 
-void WebRuntime::windowGone(WebWindow* window)
-{
-    if (m_lastActivated == window)
-        m_lastActivated = nullptr;
-    if (m_main == window)
-        m_main = nullptr;
-}
-
 std::unique_ptr<forms::Window> WebRuntime::newWindow(std::string_view name, std::string_view caption,
                                                      const forms::TwipsRect& innerArea, forms::WindowEvents& events)
 {
@@ -573,7 +647,7 @@ std::unique_ptr<forms::Window> WebRuntime::newWindow(std::string_view name, std:
 
 void WebRuntime::setMainWindow(forms::Window* window)
 {
-    m_main = dynamic_cast<WebWindow*>(window);
+    desk().setMain(window);
 }
 
 std::unique_ptr<forms::Timer> WebRuntime::newTimer(int intervalMs, std::function<void()> tick)
@@ -588,7 +662,9 @@ void WebRuntime::MsgBox(forms::Window& owner, std::string_view prompt, int butto
     (void)buttons;
     const int question = m_next++;
     m_questions[question] = std::move(answered);
-    js_msgbox(dynamic_cast<WebWindow&>(owner).id(), question, text(prompt).c_str(), text(title).c_str());
+    desk().questionOpened();
+    js_msgbox(dynamic_cast<WebWindow&>(owner).id(), question, text(prompt).c_str(), text(title).c_str(),
+              text(forms::kYesCaption).c_str(), text(forms::kNoCaption).c_str());
 }
 
 void WebRuntime::copyText(std::string_view copied)
@@ -596,9 +672,9 @@ void WebRuntime::copyText(std::string_view copied)
     js_copy_text(text(copied).c_str());
 }
 
-void WebRuntime::copyPicture(const forms::Picture& picture)
+void WebRuntime::copyPicture(const forms::Picture& picture, std::string_view refusedNote)
 {
-    js_copy_picture(dynamic_cast<const Element&>(picture).id());
+    js_copy_picture(dynamic_cast<const Element&>(picture).id(), text(refusedNote).c_str());
 }
 
 std::string WebRuntime::picturePng(const forms::Picture& picture)
@@ -635,12 +711,12 @@ void WebRuntime::trace(std::string_view event)
 void WebRuntime::End()
 {
     m_ended = true;
-    js_end();
+    js_end(m_endedNote.c_str());
 }
 
 void WebRuntime::clicked(int id)
 {
-    if (m_ended)
+    if (m_ended || !desk().acceptsInput())
         return;
     if (auto found = m_handlers.find(id); found != m_handlers.end()) {
         const std::function<void()> handler = found->second; // the handler may take itself away
@@ -660,19 +736,32 @@ void WebRuntime::ticked(int id)
 
 void WebRuntime::activated(int id)
 {
-    if (auto found = m_windows.find(id); !m_ended && found != m_windows.end())
-        found->second->activate();
+    if (auto found = m_windows.find(id); !m_ended && desk().acceptsInput() && found != m_windows.end())
+        found->second->activate(true);
+}
+
+void WebRuntime::focused(int id)
+{
+    if (m_ended || !desk().acceptsInput())
+        return;
+    for (auto& [windowId, window] : m_windows) {
+        if (forms::Control* control = window->control(id)) {
+            desk().focused(*window, *control);
+            window->activate(false);
+            return;
+        }
+    }
 }
 
 void WebRuntime::closeRequested(int id)
 {
-    if (auto found = m_windows.find(id); !m_ended && found != m_windows.end())
+    if (auto found = m_windows.find(id); !m_ended && desk().acceptsInput() && found != m_windows.end())
         found->second->events().windowManagerClose();
 }
 
 void WebRuntime::menuOpening(int id)
 {
-    if (auto found = m_windows.find(id); !m_ended && found != m_windows.end())
+    if (auto found = m_windows.find(id); !m_ended && desk().acceptsInput() && found != m_windows.end())
         found->second->aboutToShowMenu();
 }
 
@@ -683,7 +772,11 @@ void WebRuntime::answered(int question, int button)
         return;
     const std::function<void(int)> answer = std::move(found->second);
     m_questions.erase(found);
+    desk().questionAnswered();
     answer(button);
+    // The keyboard goes back where it was in the active window.
+    if (auto* window = dynamic_cast<WebWindow*>(desk().active()); window && !m_ended && !desk().questionOpen())
+        window->focusKeyboard(true);
 }
 
 void WebRuntime::runPosted(int work)
@@ -720,6 +813,11 @@ EMSCRIPTEN_KEEPALIVE void rw_ticked(int id)
 {
     if (auto* runtime = web::WebRuntime::current())
         runtime->ticked(id);
+}
+EMSCRIPTEN_KEEPALIVE void rw_focused(int id)
+{
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->focused(id);
 }
 EMSCRIPTEN_KEEPALIVE void rw_activated(int id)
 {

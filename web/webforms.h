@@ -33,7 +33,7 @@ public:
     void MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
                 std::function<void(int)> answered) override;
     void copyText(std::string_view text) override;
-    void copyPicture(const forms::Picture& picture) override;
+    void copyPicture(const forms::Picture& picture, std::string_view refusedNote) override;
     std::string picturePng(const forms::Picture& picture) override;
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;
@@ -45,6 +45,7 @@ public:
     void clicked(int id);
     void ticked(int id);
     void activated(int id);
+    void focused(int id);
     void closeRequested(int id);
     void menuOpening(int id);
     void answered(int question, int button);
@@ -57,10 +58,8 @@ public:
     void registerWindow(int id, WebWindow* window) { m_windows[id] = window; }
     void registerTimer(int id, std::function<void()> tick) { m_timers[id] = std::move(tick); }
 
-    WebWindow* mainWindow() const { return m_main; }
-    WebWindow* lastActivated() const { return m_lastActivated; }
-    void setLastActivated(WebWindow* window) { m_lastActivated = window; }
-    void windowGone(WebWindow* window);
+    // What the page says once the program has ended.
+    void setEndedNote(std::string_view note) { m_endedNote = note; }
 
 private:
     int m_next = 1;
@@ -69,8 +68,7 @@ private:
     std::map<int, std::function<void()>> m_timers;
     std::map<int, std::function<void(int)>> m_questions;
     std::map<int, std::function<void()>> m_posted;
-    WebWindow* m_main = nullptr;
-    WebWindow* m_lastActivated = nullptr;
+    std::string m_endedNote;
     bool m_ended = false;
 };
 

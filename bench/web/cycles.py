@@ -35,7 +35,7 @@ import urllib.request
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from browsers import chromium  # noqa: E402
 
-from selenium.common.exceptions import StaleElementReferenceException, TimeoutException  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
@@ -62,20 +62,32 @@ def wait(d, condition, what):
         raise SystemExit(f"cycles.py: waited {LIMIT} s for {what}")
 
 
-def control(d, window, name):
-    return d.find_element(By.CSS_SELECTOR, f'section[data-name="{window}"] [data-name="{name}"]')
+# Everything is found and read as plain numbers, never as an element: the driver keeps every element
+# it hands out alive until the page goes, which would hold each closed window's canvases.
+def state(d, window, name=None):
+    """The control's centre and whether it is usable, or the window's, or None when not shown."""
+    return d.execute_script("""
+        const frame = document.querySelector(`section[data-name="${arguments[0]}"]`);
+        const e = arguments[1] ? frame && frame.querySelector(`[data-name="${arguments[1]}"]`) : frame;
+        if (!e || !frame || frame.hidden) return null;
+        const r = e.getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2,
+                 usable: !e.disabled && !e.classList.contains("rw-disabled") };""", window, name)
 
 
 def window(d, name):
-    found = d.find_elements(By.CSS_SELECTOR, f'section[data-name="{name}"]')
-    try:
-        return found[0] if found and found[0].is_displayed() else None
-    except StaleElementReferenceException:  # taken out of the document between the two looks
-        return None
+    return state(d, name)
 
 
-def usable(element):
-    return element.is_enabled() and "rw-disabled" not in (element.get_attribute("class") or "")
+def usable_now(d, window, name):
+    at = state(d, window, name)
+    return bool(at and at["usable"])
+
+
+def click_at(d, x, y):
+    for kind in ("mousePressed", "mouseReleased"):
+        d.execute_cdp_cmd("Input.dispatchMouseEvent",
+                          {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
 
 def renderers(driver_pid):
@@ -204,26 +216,24 @@ def measure(d, cycles):
 
 
 def press(d, window_name, name):
-    element = control(d, window_name, name)
-    wait(d, lambda: usable(element), f"{name} of {window_name} to be usable")
-    element.click()
+    wait(d, lambda: usable_now(d, window_name, name), f"{name} of {window_name} to be usable")
+    at = state(d, window_name, name)
+    click_at(d, at["x"], at["y"])
 
 
 def stop_run_at_once(d):
-    if not usable(control(d, "Form1", "Command6")):
+    if not usable_now(d, "Form1", "Command6"):
         press(d, "Form1", "Command4")  # 初期化: the table is full, a new run may start
     press(d, "Form1", "Command6")
     press(d, "Form1", "Command7")
-    wait(d, lambda: usable(control(d, "Form1", "Command5")), "グラフ表示 after the stop")
+    wait(d, lambda: usable_now(d, "Form1", "Command5"), "グラフ表示 after the stop")
 
 
 def open_and_close(d, opener, name):
     press(d, "Form1", opener)
-    shown = wait(d, lambda: window(d, name), f"{name} to open")
+    wait(d, lambda: window(d, name), f"{name} to open")
     # The window's own 閉じる, not the main window's (both windows' buttons are named Command1).
-    close = shown.find_element(By.CSS_SELECTOR, '[data-name="Command1"]')
-    wait(d, lambda: usable(close), f"閉じる of {name} to be usable")
-    close.click()
+    press(d, name, "Command1")
     wait(d, lambda: window(d, name) is None, f"{name} to close")
 
 
@@ -251,7 +261,7 @@ def growth_row(first, last):
 d = chromium(scale=options.ratio if options.ratio != 1 else None)
 try:
     d.get("file://" + page)
-    wait(d, lambda: window(d, "Form1") and usable(control(d, "Form1", "Command6")), "the main window")
+    wait(d, lambda: usable_now(d, "Form1", "Command6"), "the main window")
     stop_run_at_once(d)
     started = time.monotonic()
     print(f"page {page}, {options.cycles} cycles at device pixel ratio {options.ratio:g}; "

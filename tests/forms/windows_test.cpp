@@ -242,7 +242,7 @@ TEST_F(WindowsTest, HelpWindowPrintsItsTextAfreshAtEveryActivation)
     helpWindow->activate();
     EXPECT_EQ(picture.drawn.size(), std::size_t(help::kHelpLineCount)) << "cleared before it prints";
     EXPECT_EQ(helpWindow->tabOrder, (std::vector<std::string>{"Command1", "Picture1"}));
-    EXPECT_TRUE(helpWindow->get<Button>("Command1").focused);
+    EXPECT_TRUE(helpWindow->get<Button>("Command1").focused());
 }
 
 } // namespace

@@ -18,8 +18,8 @@ class GraphWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_main = new ui::FormWindow(QStringLiteral("main"), ui::TwipsRect{0, 0, 3000, 2000});
-        ui::FormWindow::setMainForm(m_main);
+        m_main = new ui::QtWindow("main", "main", {0, 0, 3000, 2000}, m_mainEvents, runtime.desk());
+        runtime.setMainWindow(m_main);
         m_main->Show();
         testsupport::settle();
     }
@@ -27,7 +27,7 @@ protected:
     void TearDown() override
     {
         m_forms.clear();
-        ui::FormWindow::setMainForm(nullptr);
+        runtime.setMainWindow(nullptr);
         delete m_main;
         flushDeletes();
     }
@@ -59,7 +59,8 @@ protected:
     static void flushDeletes() { testsupport::settle(); }
 
 private:
-    ui::FormWindow* m_main = nullptr;
+    forms::WindowEvents m_mainEvents;
+    ui::QtWindow* m_main = nullptr;
     std::vector<std::unique_ptr<GraphWindow>> m_forms;
 };
 

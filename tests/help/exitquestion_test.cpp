@@ -103,7 +103,8 @@ class ExitQuestionTest : public testing::TestWithParam<AnswerCase> {
 protected:
     ui::EnterPressesButtons enterPressesButtons{*QCoreApplication::instance()};
     forms::WindowEvents events;
-    ui::QtWindow mainWindow{"main", "main", {0, 0, 3000, 2000}, events};
+    forms::Desk desk;
+    ui::QtWindow mainWindow{"main", "main", {0, 0, 3000, 2000}, events, desk};
     void SetUp() override { mainWindow.show(); }
 };
 
@@ -158,7 +159,8 @@ TEST(ExitQuestionLook, ButtonsStayPlainEvenWhereTheStyleDecoratesThem)
     const QString previousStyle = QApplication::style()->name();
     QApplication::setStyle(new IconButtonStyle);
     forms::WindowEvents events;
-    ui::QtWindow mainWindow("main", "main", {0, 0, 3000, 2000}, events);
+    forms::Desk desk;
+    ui::QtWindow mainWindow("main", "main", {0, 0, 3000, 2000}, events, desk);
     mainWindow.show();
     SeenBox seen;
     askAndAnswer(&mainWindow, seen, [](QMessageBox& b) { b.button(QMessageBox::No)->click(); });
@@ -185,7 +187,8 @@ TEST_F(JapaneseTranslation, TurnsTheQuestionsButtonsJapanese)
     ASSERT_TRUE(ui::installJapaneseQtTranslation(*qApp)) << "is qt6-translations-l10n installed?";
 
     forms::WindowEvents events;
-    ui::QtWindow mainWindow("main", "main", {0, 0, 3000, 2000}, events);
+    forms::Desk desk;
+    ui::QtWindow mainWindow("main", "main", {0, 0, 3000, 2000}, events, desk);
     mainWindow.show();
     SeenBox seen;
     askAndAnswer(&mainWindow, seen, [](QMessageBox& b) { b.button(QMessageBox::No)->click(); });

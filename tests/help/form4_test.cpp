@@ -63,19 +63,22 @@ std::optional<QString> expectedRow(int row)
 constexpr int kRows = 26;
 
 // Stands in for the main window, to which closing the help window gives the activation back.
-class MainStandIn : public ui::FormWindow {
+class MainStandIn : public forms::WindowEvents {
 public:
-    MainStandIn() : ui::FormWindow(QStringLiteral("main"), {2910, 1485, 3000, 3000}) {}
+    explicit MainStandIn(forms::Desk& desk) : m_window("main", "main", {2910, 1485, 3000, 3000}, *this, desk) {}
+    void Form_Activate() override { ++activations; }
+    void Show() { m_window.Show(); }
+    ui::QtWindow& window() { return m_window; }
     int activations = 0;
 
-protected:
-    void Form_Activate() override { ++activations; }
+private:
+    ui::QtWindow m_window;
 };
 
 class Form4Test : public testing::Test {
 protected:
-    MainStandIn main;
     ui::QtRuntime runtime;
+    MainStandIn main{runtime.desk()};
     // The help window as the main window holds it: its Unload lets go of it.
     forms::DefaultInstance<help::Form4> instance{runtime, [this] { return std::make_unique<help::Form4>(runtime); }};
     help::Form4* form = nullptr;
@@ -86,7 +89,7 @@ protected:
 
     void SetUp() override
     {
-        ui::FormWindow::setMainForm(&main);
+        runtime.setMainWindow(&main.window());
         main.Show();
         form = &instance.Show();
         testsupport::settle();
@@ -95,7 +98,7 @@ protected:
     void TearDown() override
     {
         testsupport::settle();
-        ui::FormWindow::setMainForm(nullptr);
+        runtime.setMainWindow(nullptr);
     }
 
     // Pixel rows of text line `row` of the picture.

@@ -23,9 +23,14 @@ const RW = (() => {
     let modal = null;
     let tracing = /[?&]trace\b/.test(location.search);
 
+    // A call into the program by an entry point's name; a name the program does not export is a
+    // fault of the page, not something to pass over.
     const call = (name, ...args) => {
-        if (!ended && Module["_" + name])
-            Module["_" + name](...args);
+        const entry = Module["_" + name];
+        if (typeof entry !== "function")
+            throw new Error(`the program has no entry point ${name}`);
+        if (!ended)
+            entry(...args);
     };
 
     // ---- Clock and timers: every due tick in order, each at the time it was due. ----------------
@@ -103,6 +108,7 @@ const RW = (() => {
             origin = { left, top };
         const frame = document.createElement("section");
         frame.className = "rw-window";
+        frame.tabIndex = -1; // holds the keyboard when no control of the window can
         frame.hidden = true;
         frame.dataset.name = name;
         frame.setAttribute("role", "dialog");
@@ -121,8 +127,15 @@ const RW = (() => {
         const w = { id, frame, inner, menu: [], options: `rw-options-${id}` };
         windows.set(id, w);
         elements.set(id, { kind: "window", el: frame, window: w });
-        frame.addEventListener("pointerdown", () => activate(w), true);
-        frame.addEventListener("focusin", () => activate(w));
+        // The program decides what activating a window means (forms/desk.h); the page only tells it.
+        frame.addEventListener("pointerdown", () => call("rw_activated", w.id), true);
+        frame.addEventListener("focusin", (event) => {
+            const at = event.target.closest("[data-rw]");
+            if (at && frame.contains(at))
+                call("rw_focused", Number(at.dataset.rw));
+            else
+                call("rw_activated", w.id);
+        });
         frame.addEventListener("contextmenu", (event) => {
             event.preventDefault();
             openMenu(w, event.clientX, event.clientY);
@@ -133,29 +146,33 @@ const RW = (() => {
         fit();
     }
 
-    function activate(w) {
-        if (modal || ended)
-            return;
-        w.frame.style.zIndex = ++zTop;
-        call("rw_activated", w.id);
-    }
-
     function show(id) {
         const w = windows.get(id);
         if (!performance.getEntriesByName("rw-first-window").length)
             performance.mark("rw-first-window"); // bench/web/budgets.py reads it
         w.frame.hidden = false;
-        w.frame.style.zIndex = ++zTop;
         fit();
+        keepGrip(w.frame);
     }
 
+    function raise(id) {
+        windows.get(id).frame.style.zIndex = ++zTop;
+    }
+
+    // A closed window lets go of everything the page made for it: its controls, their canvases
+    // and its menu.
     function close(id) {
         const w = windows.get(id);
         if (!w)
             return;
+        if (openMenuOf === w)
+            closeMenu();
         w.frame.remove();
         windows.delete(id);
-        elements.delete(id);
+        for (const [key, e] of elements)
+            if (e.window === w)
+                elements.delete(key);
+        w.menu.length = 0;
         fit();
     }
 
@@ -177,22 +194,51 @@ const RW = (() => {
         deskScale = Math.min(innerWidth / (right + 16), innerHeight / (bottom + 16), 2);
         desk.style.transform = `scale(${deskScale})`;
     }
-    addEventListener("resize", fit);
+    addEventListener("resize", () => {
+        fit();
+        for (const w of windows.values())
+            keepGrip(w.frame);
+    });
+
+    // However a window is dragged, and whatever becomes of the page's size, a grip of its title
+    // bar stays on the page for the pointer or a finger to bring it back.
+    const GRIP = 48;
+    function keepGrip(frame) {
+        const bounds = desk.getBoundingClientRect();
+        const left = (x) => (x - bounds.left) / deskScale; // page pixels to the desk's
+        const top = (y) => (y - bounds.top) / deskScale;
+        const minLeft = left(GRIP) - frame.offsetWidth;
+        const maxLeft = left(innerWidth - GRIP);
+        const minTop = top(0);
+        const maxTop = top(innerHeight) - TITLE;
+        const x = Math.min(Math.max(frame.offsetLeft, minLeft), maxLeft);
+        const y = Math.min(Math.max(frame.offsetTop, minTop), maxTop);
+        if (x !== frame.offsetLeft)
+            frame.style.left = x + "px";
+        if (y !== frame.offsetTop)
+            frame.style.top = y + "px";
+    }
 
     function dragByTitle(frame, title) {
         title.addEventListener("pointerdown", (event) => {
             const start = { x: event.clientX, y: event.clientY, left: frame.offsetLeft, top: frame.offsetTop };
             const scale = deskScale;
+            // Moves keep coming when the pointer leaves the page.
+            title.setPointerCapture?.(event.pointerId);
             const move = (e) => {
                 frame.style.left = start.left + (e.clientX - start.x) / scale + "px";
-                frame.style.top = Math.max(0, start.top + (e.clientY - start.y) / scale) + "px";
+                frame.style.top = start.top + (e.clientY - start.y) / scale + "px";
+                keepGrip(frame);
             };
             const up = () => {
-                removeEventListener("pointermove", move);
-                removeEventListener("pointerup", up);
+                title.removeEventListener("pointermove", move);
+                title.removeEventListener("pointerup", up);
+                title.removeEventListener("pointercancel", up);
+                keepGrip(frame);
             };
-            addEventListener("pointermove", move);
-            addEventListener("pointerup", up);
+            title.addEventListener("pointermove", move);
+            title.addEventListener("pointerup", up);
+            title.addEventListener("pointercancel", up);
         });
     }
 
@@ -213,6 +259,7 @@ const RW = (() => {
             el.type = "button";
             el.textContent = caption;
             el.addEventListener("click", () => call("rw_clicked", id));
+            el.dataset.rw = id;
             box(el);
             break;
         case "option": {
@@ -221,10 +268,11 @@ const RW = (() => {
             const input = document.createElement("input");
             input.type = "radio";
             input.name = w.options;
-            input.addEventListener("click", (event) => {
-                event.preventDefault(); // the program decides which one is selected
-                call("rw_clicked", id);
-            });
+            // The browser checks the pressed one at once; the program then shows every option of
+            // the window as it decided (forms/desk.h). Cancelling the click instead would make the
+            // browser put its old state back over the program's.
+            input.addEventListener("click", () => call("rw_clicked", id));
+            input.dataset.rw = id;
             el.append(input, document.createTextNode(caption));
             entry.input = input;
             box(el);
@@ -262,6 +310,7 @@ const RW = (() => {
             entry.children.className = "rw-children";
             el.append(entry.image, entry.layerCanvas, entry.children);
             el.tabIndex = 0;
+            el.dataset.rw = id;
             entry.scale = { width: entry.width * TWIPS, height: entry.height * TWIPS };
             entry.back = "#efefef";
             entry.fore = "#000000";
@@ -309,13 +358,14 @@ const RW = (() => {
                 e.enabled = !!value;
                 break;
             }
+            // The program has handed the focus on before this, where it had somewhere to go.
             const focused = !value && document.activeElement === (e.input || e.el);
             if (e.input)
                 e.input.disabled = !value, e.el.classList.toggle("rw-disabled", !value);
             else
                 e.el.disabled = !value;
             if (focused)
-                passFocusOn(e.input || e.el);
+                e.window.frame.focus();
             break;
         }
         case "visible": e.el.hidden = !value; break;
@@ -324,6 +374,12 @@ const RW = (() => {
         case "label": e.el.setAttribute("aria-label", value); break;
         case "description": e.el.setAttribute("aria-description", value); break;
         case "focus": (e.input || e.el).focus(); break;
+        case "restore": {
+            const frame = e.kind === "window" ? e.el : e.window.frame;
+            if (!frame.contains(document.activeElement))
+                (e.input || e.el).focus();
+            break;
+        }
         case "back": e.el.parentElement && e.el.parentElement.prepend(e.el); break;
         case "visibleWidth": e.text.style.width = px(Number(value)) + "px"; e.el.style.justifyContent = "flex-start"; break;
         }
@@ -519,20 +575,6 @@ const RW = (() => {
     }
 
     // ---- Keyboard, menus and the message box. --------------------------------------------------
-    // A control that becomes unusable while it has the focus hands it on to the next usable
-    // control of its window in tab order, as on the desktop, so that the keyboard stays there.
-    function passFocusOn(from) {
-        const frame = from.closest(".rw-window");
-        if (!frame)
-            return;
-        const order = [...frame.querySelectorAll("[tabindex]")]
-            .filter((c) => c.tabIndex > 0 && !c.disabled && c.offsetParent !== null)
-            .sort((a, b) => a.tabIndex - b.tabIndex);
-        const next = order.find((c) => c.tabIndex > from.tabIndex) || order[0];
-        if (next)
-            next.focus();
-    }
-
     function tabOrder(windowId, ids) {
         ids.forEach((id, k) => {
             const e = elements.get(id);
@@ -573,10 +615,12 @@ const RW = (() => {
             elements.set(id, { kind: "menu", el: null, window: w, get enabled() { return item.enabled; }, set enabled(v) { item.enabled = v; } });
     }
 
+    let openMenuOf = null;
     function openMenu(w, x, y) {
         if (modal || ended || !w.menu.length)
             return;
         closeMenu();
+        openMenuOf = w;
         call("rw_menu_opening", w.id);
         const list = document.createElement("div");
         list.className = "rw-menu";
@@ -603,8 +647,9 @@ const RW = (() => {
         list.style.left = Math.min(x, innerWidth - list.offsetWidth) + "px";
         list.style.top = Math.min(y, innerHeight - list.offsetHeight) + "px";
         list.querySelector("button:not(:disabled)")?.focus();
-        setTimeout(() => addEventListener("pointerdown", closeOutside, true));
+        closeOutsideSoon = setTimeout(() => addEventListener("pointerdown", closeOutside, true));
     }
+    let closeOutsideSoon = null;
     function choose(item) {
         if (!item.enabled)
             return;
@@ -617,6 +662,8 @@ const RW = (() => {
             closeMenu();
     }
     function closeMenu() {
+        openMenuOf = null;
+        clearTimeout(closeOutsideSoon);
         removeEventListener("pointerdown", closeOutside, true);
         document.querySelectorAll(".rw-menu").forEach((m) => m.remove());
     }
@@ -653,12 +700,16 @@ const RW = (() => {
             frame.addEventListener(type, () => clearTimeout(held), { passive: true });
     }
 
-    function msgbox(ownerId, question, prompt, title) {
+    // The message box: modal, so everything behind it is inert to the pointer, touch, keys and
+    // menus until it is answered; Tab stays on its two buttons. Yes is the default button.
+    function msgbox(ownerId, question, prompt, title, yesText, noText) {
+        closeMenu();
         const shade = document.createElement("div");
         shade.className = "rw-shade";
         const box = document.createElement("div");
         box.className = "rw-window rw-msgbox";
         box.setAttribute("role", "alertdialog");
+        box.setAttribute("aria-modal", "true");
         box.setAttribute("aria-label", title);
         const head = document.createElement("header");
         head.className = "rw-title";
@@ -667,29 +718,46 @@ const RW = (() => {
         text.textContent = prompt;
         const yes = document.createElement("button");
         yes.type = "button";
-        yes.textContent = "はい(Y)";
+        yes.textContent = yesText;
         const no = document.createElement("button");
         no.type = "button";
-        no.textContent = "いいえ(N)";
+        no.textContent = noText;
         const row = document.createElement("div");
         row.className = "rw-buttons";
         row.append(yes, no);
         box.append(head, text, row);
         shade.append(box);
         document.body.append(shade);
+        desk.inert = true;
         modal = shade;
         const answer = (button) => {
+            if (modal !== shade)
+                return;
             shade.remove();
             modal = null;
+            desk.inert = false;
             call("rw_answered", question, button);
         };
         yes.addEventListener("click", () => answer(6));
         no.addEventListener("click", () => answer(7));
         box.addEventListener("keydown", (event) => {
-            if (event.key === "Escape" || event.key === "n" || event.key === "N")
+            if (event.key === "Tab") {
+                event.preventDefault();
+                (document.activeElement === yes ? no : yes).focus();
+            } else if (event.key === "Escape" || event.key === "n" || event.key === "N") {
+                event.preventDefault();
                 answer(7);
-            else if (event.key === "y" || event.key === "Y")
+            } else if (event.key === "y" || event.key === "Y") {
+                event.preventDefault();
                 answer(6);
+            }
+        });
+        // A press on the shade keeps the keyboard on the question.
+        shade.addEventListener("pointerdown", (event) => {
+            if (!box.contains(event.target)) {
+                event.preventDefault();
+                yes.focus();
+            }
         });
         yes.focus();
     }
@@ -707,11 +775,36 @@ const RW = (() => {
             area.remove();
         }
     }
-    function copyPicture(id) {
-        shown(elements.get(id)).toBlob((blob) => {
-            if (blob && window.ClipboardItem)
-                navigator.clipboard.write([new ClipboardItem({ "image/png": blob })]).catch(() => {});
-        });
+    // Browsers may refuse a picture on the clipboard (no permission, no ClipboardItem): then the
+    // window says so in one line, as the program words it.
+    function copyPicture(id, refused) {
+        const w = elements.get(id).window;
+        const tell = () => notice(w, refused);
+        if (!window.ClipboardItem || !navigator.clipboard || !navigator.clipboard.write) {
+            tell();
+            return;
+        }
+        const png = new Promise((resolve, reject) =>
+            shown(elements.get(id)).toBlob((blob) => (blob ? resolve(blob) : reject(new Error("no image")))));
+        try {
+            navigator.clipboard.write([new ClipboardItem({ "image/png": png })]).catch(tell);
+        } catch {
+            tell();
+        }
+    }
+    function notice(w, text) {
+        if (!windows.has(w.id))
+            return;
+        let line = w.frame.querySelector(".rw-notice");
+        if (!line) {
+            line = document.createElement("div");
+            line.className = "rw-notice";
+            line.setAttribute("role", "status");
+            w.frame.append(line);
+        }
+        line.textContent = text;
+        clearTimeout(w.noticeGone);
+        w.noticeGone = setTimeout(() => line.remove(), 8000);
     }
     function picturePng(id) {
         const url = shown(elements.get(id)).toDataURL("image/png");
@@ -757,18 +850,20 @@ const RW = (() => {
         setTimeout(() => call("rw_run_posted", id));
     }
 
-    function end() {
+    function end(note) {
         timers.clear();
         ended = true;
         closeMenu();
         document.body.classList.add("rw-ended");
-        document.getElementById("ended").hidden = false;
+        const said = document.getElementById("ended");
+        said.textContent = note;
+        said.hidden = false;
         window.close(); // an installed app's window closes; a tab stays, saying so
     }
 
     return {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
-        condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, menu, show, close, timer, msgbox,
+        condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, menu, show, raise, close, timer, msgbox,
         copyText, copyPicture, picturePng, save, post, trace, end, sound, clock,
     };
 })();

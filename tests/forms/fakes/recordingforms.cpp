@@ -20,9 +20,19 @@ std::size_t characters(std::string_view text)
 
 } // namespace
 
+Desk& deskOf(Window& window)
+{
+    return window.runtime().desk();
+}
+
+forms::Window& asWindow(Window& window)
+{
+    return window;
+}
+
 void Button::click()
 {
-    if (!Enabled())
+    if (!Enabled() || (ownerWindow() && !deskOf(*ownerWindow()).acceptsInput()))
         return;
     for (const auto& handler : m_handlers)
         handler();
@@ -30,18 +40,17 @@ void Button::click()
 
 void Option::setValue(bool selected)
 {
-    if (selected) {
-        for (const auto& control : m_window.m_controls) {
-            if (auto* other = dynamic_cast<Option*>(control.get()); other && other != this)
-                other->m_value = false;
-        }
+    if (!selected) {
+        m_value = false;
+        return;
     }
-    m_value = selected;
+    for (const Desk::Choice& choice : deskOf(m_window).choose(*this))
+        static_cast<Option*>(choice.option)->m_value = choice.selected;
 }
 
 void Option::click()
 {
-    if (Enabled())
+    if (Enabled() && deskOf(m_window).acceptsInput())
         setValue(true);
 }
 
@@ -119,13 +128,13 @@ Window::Window(Runtime& runtime, std::string windowName, std::string windowCapti
     : name(std::move(windowName)), caption(std::move(windowCaption)), m_runtime(runtime), m_events(events)
 {
     m_runtime.windows.push_back(this);
+    m_runtime.desk().opened(*this, m_events);
 }
 
 Window::~Window()
 {
     std::erase(m_runtime.windows, this);
-    if (m_runtime.lastActivated == this)
-        m_runtime.lastActivated = nullptr;
+    m_runtime.desk().closed(*this);
     if (m_runtime.mainWindow == this)
         m_runtime.mainWindow = nullptr;
 }
@@ -134,6 +143,7 @@ template <class C>
 C& Window::add(std::unique_ptr<C> control)
 {
     C& added = *control;
+    added.setWindow(*this);
     m_controls.push_back(std::move(control));
     return added;
 }
@@ -145,7 +155,9 @@ CommandButton& Window::addButton(std::string_view name_, const TwipsRect&, std::
 
 OptionButton& Window::addOption(std::string_view name_, const TwipsRect&, std::string_view caption_)
 {
-    return add(std::make_unique<Option>(*this, std::string(name_), std::string(caption_)));
+    Option& option = add(std::make_unique<Option>(*this, std::string(name_), std::string(caption_)));
+    m_runtime.desk().addOption(*this, option);
+    return option;
 }
 
 Label& Window::addLabel(std::string_view name_, const TwipsRect&, std::string_view caption_)
@@ -173,6 +185,7 @@ void Window::setTabOrder(std::span<Control* const> order)
     tabOrder.clear();
     for (const Control* control : order)
         tabOrder.push_back(control->Name());
+    m_runtime.desk().setTabOrder(*this, order);
 }
 
 void Window::setAccessibleTable(std::string_view tableName, std::span<const std::vector<Control*>> rows)
@@ -234,22 +247,20 @@ void Window::choose(std::string_view text)
 void Window::Show()
 {
     shown = true;
-    activate();
+    m_runtime.desk().activated(*this);
 }
 
 void Window::activate()
 {
-    if (m_runtime.lastActivated == this)
-        return;
-    m_runtime.lastActivated = this;
-    m_events.Form_Activate();
+    if (m_runtime.desk().acceptsInput())
+        m_runtime.desk().activated(*this);
 }
 
 void Window::Unload()
 {
     unloaded = true;
-    if (m_runtime.mainWindow && m_runtime.mainWindow != this)
-        m_runtime.mainWindow->Show();
+    if (forms::Window* main = m_runtime.desk().unloading(*this))
+        main->Show();
     shown = false;
 }
 
@@ -285,6 +296,7 @@ std::unique_ptr<forms::Timer> Runtime::newTimer(int intervalMs, std::function<vo
 void Runtime::MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
                      std::function<void(int)> answered)
 {
+    desk().questionOpened();
     questions.push_back(
         {std::string(prompt), std::string(title), buttons, dynamic_cast<Window&>(owner).name, std::move(answered)});
 }
@@ -310,6 +322,7 @@ void Runtime::answer(int button)
         throw std::logic_error("no question is open");
     Question question = std::move(questions.front());
     questions.erase(questions.begin());
+    desk().questionAnswered();
     question.answered(button);
 }
 

@@ -18,28 +18,59 @@
 // For testing the windows' behaviour without a display.
 namespace forms::recording {
 
+class Window;
+
+// The window's rules (forms/desk.h) as the fake obeys them.
+Desk& deskOf(Window& window);
+forms::Window& asWindow(Window& window);
+
 // What every control keeps.
 template <class Interface>
 class Recorded : public Interface {
 public:
     explicit Recorded(std::string name) : m_name(std::move(name)) {}
     std::string Name() const override { return m_name; }
-    void setEnabled(bool usable) override { m_enabled = usable; }
+    void setEnabled(bool usable) override
+    {
+        if (!usable)
+            handOn();
+        m_enabled = usable;
+    }
     bool Enabled() const override { return m_enabled; }
-    void setVisible(bool visible) override { m_visible = visible; }
+    void setVisible(bool visible) override
+    {
+        if (!visible)
+            handOn();
+        m_visible = visible;
+    }
     bool Visible() const override { return m_visible; }
     void setAccessibleName(std::string_view name) override { accessibleName = name; }
     void setAccessibleDescription(std::string_view text) override { accessibleDescription = text; }
-    void SetFocus() override { focused = true; }
+    void SetFocus() override
+    {
+        if (m_window)
+            deskOf(*m_window).focused(asWindow(*m_window), *this);
+    }
+    // Whether the control holds its window's focus.
+    bool focused() const { return m_window && deskOf(*m_window).focusOf(asWindow(*m_window)) == this; }
+
+    void setWindow(Window& window) { m_window = &window; }
+    Window* ownerWindow() const { return m_window; }
 
     std::string accessibleName;
     std::string accessibleDescription;
-    bool focused = false;
 
 private:
+    void handOn()
+    {
+        if (m_window)
+            deskOf(*m_window).handOn(asWindow(*m_window), *this);
+    }
+
     std::string m_name;
     bool m_enabled = true;
     bool m_visible = true;
+    Window* m_window = nullptr;
 };
 
 class Button final : public Recorded<CommandButton> {
@@ -56,8 +87,6 @@ public:
 private:
     std::vector<std::function<void()>> m_handlers;
 };
-
-class Window;
 
 class Option final : public Recorded<OptionButton> {
 public:
@@ -234,9 +263,9 @@ public:
     // The tables by name, their rows of control names.
     std::map<std::string, std::vector<std::vector<std::string>>> tables;
 
-private:
-    friend class Option;
+    Runtime& runtime() const { return m_runtime; }
 
+private:
     template <class C>
     C& add(std::unique_ptr<C> control);
 
@@ -284,12 +313,16 @@ public:
 
     std::unique_ptr<forms::Window> newWindow(std::string_view name, std::string_view caption, const TwipsRect& innerArea,
                                              WindowEvents& events) override;
-    void setMainWindow(forms::Window* window) override { mainWindow = dynamic_cast<Window*>(window); }
+    void setMainWindow(forms::Window* window) override
+    {
+        mainWindow = dynamic_cast<Window*>(window);
+        desk().setMain(window);
+    }
     std::unique_ptr<forms::Timer> newTimer(int intervalMs, std::function<void()> tick) override;
     void MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
                 std::function<void(int)> answered) override;
     void copyText(std::string_view text) override { clipboard = text; }
-    void copyPicture(const Picture& picture) override { clipboard = "picture " + picture.Name(); }
+    void copyPicture(const Picture& picture, std::string_view) override { clipboard = "picture " + picture.Name(); }
     std::string picturePng(const Picture& picture) override { return "png " + picture.Name(); }
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;
@@ -306,7 +339,6 @@ public:
     Window* window(std::string_view name) const;
     std::vector<Window*> windows;
     Window* mainWindow = nullptr;
-    Window* lastActivated = nullptr;
     std::vector<Question> questions; // still open
     std::string clipboard;
     std::vector<SavedFile> saved;

@@ -545,10 +545,10 @@ void Runtime::copyText(std::string_view text)
     m_platform.copyText(text);
 }
 
-void Runtime::copyPicture(const Picture& picture)
+void Runtime::copyPicture(const Picture& picture, std::string_view refusedNote)
 {
     note("copy picture " + picture.Name());
-    m_platform.copyPicture(static_cast<const Picture&>(platformOf(const_cast<Picture&>(picture))));
+    m_platform.copyPicture(static_cast<const Picture&>(platformOf(const_cast<Picture&>(picture))), refusedNote);
 }
 
 std::string Runtime::picturePng(const Picture& picture)

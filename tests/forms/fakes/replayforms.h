@@ -31,7 +31,7 @@ public:
     void MsgBox(forms::Window& owner, std::string_view prompt, int buttons, std::string_view title,
                 std::function<void(int)> answered) override;
     void copyText(std::string_view text) override;
-    void copyPicture(const Picture& picture) override;
+    void copyPicture(const Picture& picture, std::string_view refusedNote) override;
     std::string picturePng(const Picture& picture) override;
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;
