@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "app/keptresults.h"
 #include "app/walkfield.h"
 #include "help/cue.h"
 #include "help/exitquestion.h"
@@ -27,7 +28,7 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
                                                          [this] { return m_engine.RecordedTrials(); });
               }),
       m_form4(runtime, [this] { return std::make_unique<help::Form4>(this->runtime()); }),
-      m_adapter(runtime, m_controls, *Timer1, *Timer2, m_form2, m_form3, [this] { m_results.refresh(); }),
+      m_adapter(runtime, m_controls, *Timer1, *Timer2, m_form2, m_form3, [this] { resultsChanged(); }),
       m_engine(m_adapter, random),
       m_runControl(m_engine, m_adapter, m_adapter)
 {
@@ -35,9 +36,12 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
         m_end = [this] {
             Timer1->setEnabled(false);
             Timer2->setEnabled(false);
+            this->runtime().keepForReload({});
+            this->runtime().setUnsavedWork(false);
             this->runtime().End();
         };
     }
+    m_results.onKept([this] { this->runtime().setUnsavedWork(false); });
 
     m_controls.Command2->onClick([this] { Command2_Click(); });
     m_controls.Command3->onClick([this] { Command3_Click(); });
@@ -58,6 +62,46 @@ Form1::~Form1()
 void Form1::Form_Load()
 {
     m_engine.LoadStartValues();
+}
+
+void Form1::resultsChanged()
+{
+    m_results.refresh();
+    if (m_restoring)
+        return;
+    std::string kept = keptText(readShownResults(m_controls), m_controls.Option2->Value());
+    if (kept == m_kept)
+        return;
+    // A trial more is work to keep; a cleared table is none.
+    runtime().setUnsavedWork(kept.size() > m_kept.size());
+    m_kept = std::move(kept);
+    runtime().keepForReload(m_kept);
+}
+
+void Form1::restoreKeptResults()
+{
+    const std::optional<KeptResults> kept = parseKept(runtime().keptForReload());
+    if (!kept) {
+        runtime().keepForReload({});
+        return;
+    }
+    m_restoring = true;
+    if (kept->linear)
+        m_controls.Option2->setValue(true);
+    rw::WalkState& w = m_engine.state();
+    for (const auto& [x, y] : kept->trials) {
+        ++w.ct;
+        w.x = int16_t(rw::kOrigin + x);
+        w.y = int16_t(rw::kOrigin + y);
+        m_engine.RecordTrial();
+    }
+    w.caunt = rw::kStaggersPerTrial;
+    m_restoring = false;
+    m_runControl.MainWindowActivated();
+    m_runControl.StopRun();
+    m_kept = keptText(readShownResults(m_controls), m_controls.Option2->Value());
+    // Kept, not yet copied or saved: leaving again still asks.
+    runtime().setUnsavedWork(true);
 }
 
 void Form1::Form_Activate()

@@ -42,6 +42,12 @@ public:
     // The load event: raised once by the start-up, before the first Show.
     void Form_Load();
 
+    // After the first Show, on a platform that keeps the results across a reload (a browser tab):
+    // the trials kept from before the reload come back, the table, the average, the counters and
+    // the mode as they were, as after a stop (a trial under way then is not kept); the start
+    // button goes on with the next trial.
+    void restoreKeptResults();
+
 protected:
     // A close from the window manager is the exit button while that is usable; otherwise it is
     // ignored, so the main window is never lost.
@@ -64,6 +70,9 @@ private:
     void Timer1_Timer();
     void Timer2_Timer();
 
+    // The table has changed: the menu's entries, and what the platform keeps across a reload.
+    void resultsChanged();
+
     Form1Controls m_controls;
     // The context menu that copies and saves the result table.
     ResultMenu m_results;
@@ -72,6 +81,8 @@ private:
     forms::MMControl& MMControl1;
     help::ExitQuestion& m_exitQuestion;
     std::function<void()> m_end;
+    std::string m_kept;     // what the platform keeps now
+    bool m_restoring = false;
 
     forms::DefaultInstance<graphs::Form2> m_form2;
     forms::DefaultInstance<graphs::Form3> m_form3;

@@ -121,6 +121,8 @@ void ResultMenu::copyResults() const
     if (!hasResults())
         return;
     m_runtime.copyText(resultsText(readShownResults(m_controls)));
+    if (m_kept)
+        m_kept();
 }
 
 void ResultMenu::saveResults() const
@@ -130,7 +132,12 @@ void ResultMenu::saveResults() const
     // Read when the place is chosen: a run goes on behind the dialog, and the file holds every
     // trial recorded until then.
     m_runtime.saveFile(m_window, "結果を保存", "ランダムウォーク", "csv", "CSV ファイル (*.csv)",
-                       [this] { return resultsCsv(readShownResults(m_controls)); });
+                       [this] {
+                           std::string csv = resultsCsv(readShownResults(m_controls));
+                           if (m_kept)
+                               m_kept();
+                           return csv;
+                       });
 }
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "forms/runtime.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     // window: the main window; controls: its controls. The entries belong to the window.
     ResultMenu(forms::Runtime& runtime, forms::Window& window, const Form1Controls& controls);
 
+    // Runs once the results have been copied or written out.
+    void onKept(std::function<void()> kept) { m_kept = std::move(kept); }
+
     // At least one trial is recorded: a distance cell shows something.
     bool hasResults() const;
     // Greys or frees the entries; call it whenever the table may have changed.
@@ -53,6 +57,7 @@ private:
     const Form1Controls& m_controls;
     forms::MenuEntry& m_copy;
     forms::MenuEntry& m_save;
+    std::function<void()> m_kept;
 };
 
 } // namespace app

@@ -58,6 +58,14 @@ public:
     virtual void saveFile(Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                           std::string_view filterText, std::function<std::string()> data) = 0;
 
+    // What this browser tab keeps for the program across a reload of the page (nothing is sent
+    // anywhere); an empty text forgets it. A desktop program keeps nothing: the defaults.
+    virtual void keepForReload(std::string_view text) { (void)text; }
+    // What was kept when the page was reloaded in the same tab; empty when it was opened anew.
+    virtual std::string keptForReload() { return {}; }
+    // While there is work the user has not copied or saved, leaving the page asks first.
+    virtual void setUnsavedWork(bool unsaved) { (void)unsaved; }
+
     // Runs `work` from the event loop once the current handler is over.
     virtual void post(std::function<void()> work) = 0;
     // Notes a step of a run with the platform's monotonic time, for the end-to-end tests; off

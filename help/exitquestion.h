@@ -9,8 +9,10 @@ namespace help {
 
 inline constexpr int kAnswerYes = forms::vbYes;
 inline constexpr int kAnswerNo = forms::vbNo;
-// What a platform that cannot close itself (a browser tab) says once a Yes has ended the program.
-inline constexpr std::string_view kEndedNote = "終了しました。このタブを閉じてください。";
+// What a platform that cannot close itself (a browser tab) says once a Yes has ended the program,
+// and its offer to start it again.
+inline constexpr std::string_view kEndedNote = "終了しました。";
+inline constexpr std::string_view kStartAgain = "もう一度始める";
 
 // The exit question "終了していいですか？"; answers 6 for Yes, 7 for No.
 class ExitQuestion {

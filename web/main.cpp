@@ -24,12 +24,13 @@ int main()
 {
     // Alive for the page's life: main returns, the page's events go on.
     static web::WebRuntime runtime;
-    runtime.setEndedNote(help::kEndedNote);
+    runtime.setEndedNote(help::kEndedNote, help::kStartAgain);
     static PageRandomSource random;
     static web::WebMMControl sound;
     static help::MessageBoxExitQuestion question(runtime);
     static app::Form1 form(runtime, random, sound, question);
     form.Form_Load();
     form.Show();
+    form.restoreKeptResults();
     return 0;
 }

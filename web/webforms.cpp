@@ -69,7 +69,16 @@ EM_JS(int, js_picture_png, (int id, int* size), {
 });
 EM_JS(void, js_post, (int id), { RW.post(id); });
 EM_JS(void, js_trace, (const char* event), { RW.trace(UTF8ToString(event)); });
-EM_JS(void, js_end, (const char* note), { RW.end(UTF8ToString(note)); });
+EM_JS(void, js_end, (const char* note, const char* again), { RW.end(UTF8ToString(note), UTF8ToString(again)); });
+EM_JS(void, js_keep, (const char* text), { RW.keep(UTF8ToString(text)); });
+EM_JS(char*, js_kept, (), {
+    const kept = RW.kept();
+    const size = lengthBytesUTF8(kept) + 1;
+    const at = _malloc(size);
+    stringToUTF8(kept, at, size);
+    return at;
+});
+EM_JS(void, js_unsaved, (int unsaved), { RW.unsaved(!!unsaved); });
 EM_JS(void, js_sound, (const char* command, const char* file), { RW.sound(UTF8ToString(command), UTF8ToString(file)); });
 EM_JS(void, js_stamp, (char* out, int size), {
     const now = new Date();
@@ -711,7 +720,25 @@ void WebRuntime::trace(std::string_view event)
 void WebRuntime::End()
 {
     m_ended = true;
-    js_end(m_endedNote.c_str());
+    js_end(m_endedNote.c_str(), m_startAgain.c_str());
+}
+
+void WebRuntime::keepForReload(std::string_view kept)
+{
+    js_keep(text(kept).c_str());
+}
+
+std::string WebRuntime::keptForReload()
+{
+    char* kept = js_kept();
+    std::string result(kept);
+    std::free(kept);
+    return result;
+}
+
+void WebRuntime::setUnsavedWork(bool unsaved)
+{
+    js_unsaved(unsaved);
 }
 
 void WebRuntime::clicked(int id)

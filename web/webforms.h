@@ -58,8 +58,15 @@ public:
     void registerWindow(int id, WebWindow* window) { m_windows[id] = window; }
     void registerTimer(int id, std::function<void()> tick) { m_timers[id] = std::move(tick); }
 
-    // What the page says once the program has ended.
-    void setEndedNote(std::string_view note) { m_endedNote = note; }
+    // What the page says once the program has ended, and its button that starts it again.
+    void setEndedNote(std::string_view note, std::string_view startAgain)
+    {
+        m_endedNote = note;
+        m_startAgain = startAgain;
+    }
+    void keepForReload(std::string_view text) override;
+    std::string keptForReload() override;
+    void setUnsavedWork(bool unsaved) override;
 
 private:
     int m_next = 1;
@@ -69,6 +76,7 @@ private:
     std::map<int, std::function<void(int)>> m_questions;
     std::map<int, std::function<void()>> m_posted;
     std::string m_endedNote;
+    std::string m_startAgain;
     bool m_ended = false;
 };
 

@@ -3,6 +3,7 @@
 // (as in a browser), and what the windows draw, without Qt or a display.
 
 #include "app/form1.h"
+#include "app/keptresults.h"
 #include "help/exitquestion.h"
 #include "tests/engine/fakes/scriptedrandom.h"
 #include "tests/forms/fakes/recordingforms.h"
@@ -89,6 +90,86 @@ TEST_F(WindowsTest, ARecordedTrialReachesTheTableTheReadoutsAndTheSprite)
     EXPECT_EQ(sprite.top, 17);
     EXPECT_FALSE(Timer1().Enabled());
     EXPECT_NE(std::find(runtime.traced.begin(), runtime.traced.end(), "trial 1 recorded"), runtime.traced.end());
+}
+
+// A browser tab keeps the recorded trials across a reload: they come back as after a stop, with
+// the table, the average, the counters and the mode as they were, and the run goes on from there.
+TEST_F(WindowsTest, KeptTrialsComeBackAfterAReloadAsAfterAStop)
+{
+    EXPECT_EQ(runtime.kept, "");
+    main().get<Option>("Option2").click();
+    button("Command6").click();
+    trial("3333" "13131313131313131313131313");
+    trial("111111" "313131313131313131313131");
+    EXPECT_EQ(runtime.kept, "randomwalk 1 linear " + caption("xz(1)") + ",0 " + caption("xz(2)") + ",0");
+    EXPECT_NE(caption("xz(1)"), caption("xz(2)"));
+    EXPECT_TRUE(runtime.unsaved) << "leaving would lose them";
+    main().choose("結果をコピー");
+    EXPECT_FALSE(runtime.unsaved) << "copied";
+    const std::vector<std::string> table = {caption("xz(1)"), caption("kr(1)"), caption("xz(2)"), caption("kr(2)"),
+                                            caption("Label74")};
+
+    // The page is reloaded during the third trial: a new program in the same tab.
+    Timer2().tick();
+    random.pushDirections("1");
+    Timer1().tick();
+    Runtime reloaded;
+    reloaded.kept = runtime.kept;
+    app::Form1 again(reloaded, random, sound, question);
+    again.Form_Load();
+    again.Show();
+    again.restoreKeptResults();
+    Window& w = *reloaded.window("Form1");
+    auto shown = [&](const char* name) { return w.get<Text>(name).caption; };
+    EXPECT_EQ((std::vector<std::string>{shown("xz(1)"), shown("kr(1)"), shown("xz(2)"), shown("kr(2)"), shown("Label74")}),
+              table);
+    EXPECT_EQ(shown("kr(3)"), "") << "the trial under way is not kept";
+    EXPECT_TRUE(w.get<Option>("Option2").Value());
+    EXPECT_FALSE(w.get<Option>("Option1").Enabled()) << "the mode stays locked";
+    EXPECT_TRUE(w.get<Button>("Command6").Enabled());
+    EXPECT_FALSE(w.get<Button>("Command7").Enabled());
+    EXPECT_TRUE(w.get<Button>("Command5").Enabled());
+    EXPECT_TRUE(reloaded.unsaved);
+
+    // The chart counts the kept trials, and the start button goes on with trial 3.
+    w.get<Button>("Command5").click();
+    ASSERT_NE(reloaded.window("Form2"), nullptr) << "the x chart of linear mode";
+    reloaded.window("Form2")->get<Button>("Command1").click();
+    reloaded.runPosted();
+    w.get<Button>("Command6").click();
+    app::Form1TestAccess::Timer2(again).tick();
+    EXPECT_EQ(shown("Label72"), "3");
+
+    // 初期化 forgets them.
+    w.get<Button>("Command7").click();
+    random.pushDirections(std::string(30, '1'));
+    for (int n = 0; n < 31; ++n)
+        app::Form1TestAccess::Timer1(again).tick();
+    w.get<Button>("Command4").click();
+    EXPECT_EQ(reloaded.kept, "");
+    EXPECT_FALSE(reloaded.unsaved);
+}
+
+TEST(KeptResults, OnlyWhatTheProgramWroteComesBack)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"randomwalk 1 planar 2,-4 0,6", true},
+        {"randomwalk 1 linear -15,0 15,0", true},
+        {"", false},
+        {"randomwalk 1 planar", false},          // no trial
+        {"randomwalk 2 planar 1,1", false},      // another version
+        {"randomwalk 1 diagonal 1,1", false},
+        {"randomwalk 1 linear 2,2", false},      // off the axis in linear mode
+        {"randomwalk 1 planar 16,0", false},     // beyond the wall
+        {"randomwalk 1 planar 1;1", false},
+        {"randomwalk 1 planar 1,1x", false},
+    };
+    for (const auto& [text, good] : cases)
+        EXPECT_EQ(app::parseKept(text).has_value(), good) << text;
+    std::string many = "randomwalk 1 planar";
+    for (int n = 0; n < 52; ++n)
+        many += " 0,0";
+    EXPECT_FALSE(app::parseKept(many)) << "more trials than a run has";
 }
 
 // Screen readers get each block of the result table as a table: trial numbers over the columns,

@@ -850,20 +850,70 @@ const RW = (() => {
         setTimeout(() => call("rw_run_posted", id));
     }
 
-    function end(note) {
+    // ---- What the tab keeps across a reload. --------------------------------------------------
+    // The results of the run live in this tab's session storage, never sent anywhere; they come
+    // back on a reload, a return to the page or a tab the browser discarded and restores, not when
+    // the file is opened anew.
+    const KEPT = "randomwalk-results";
+    const store = () => {
+        try {
+            return window.sessionStorage;
+        } catch {
+            return null; // storage refused: nothing is kept
+        }
+    };
+    function keep(text) {
+        try {
+            if (text)
+                store()?.setItem(KEPT, text);
+            else
+                store()?.removeItem(KEPT);
+        } catch {
+            // full or refused: the page goes on without
+        }
+    }
+    function kept() {
+        const how = performance.getEntriesByType?.("navigation")[0]?.type;
+        const back = how === "reload" || how === "back_forward" || document.wasDiscarded;
+        const text = store()?.getItem(KEPT) || "";
+        if (!back && text)
+            keep("");
+        return back ? text : "";
+    }
+    // Leaving with results not yet copied or saved asks the browser's own question first.
+    const askBeforeLeaving = (event) => {
+        event.preventDefault();
+        event.returnValue = "";
+    };
+    function unsaved(on) {
+        if (on)
+            addEventListener("beforeunload", askBeforeLeaving);
+        else
+            removeEventListener("beforeunload", askBeforeLeaving);
+    }
+
+    function end(note, again) {
         timers.clear();
         ended = true;
         closeMenu();
+        unsaved(false);
         document.body.classList.add("rw-ended");
         const said = document.getElementById("ended");
-        said.textContent = note;
+        const line = document.createElement("p");
+        line.textContent = note;
+        const restart = document.createElement("button");
+        restart.type = "button";
+        restart.textContent = again;
+        restart.addEventListener("click", () => location.reload());
+        said.replaceChildren(line, restart);
         said.hidden = false;
+        restart.focus();
         window.close(); // an installed app's window closes; a tab stays, saying so
     }
 
     return {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
         condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, menu, show, raise, close, timer, msgbox,
-        copyText, copyPicture, picturePng, save, post, trace, end, sound, clock,
+        copyText, copyPicture, picturePng, save, post, trace, end, sound, clock, keep, kept, unsaved,
     };
 })();

@@ -329,6 +329,9 @@ public:
     void post(std::function<void()> work) override { m_posted.push_back(std::move(work)); }
     void trace(std::string_view event) override { traced.emplace_back(event); }
     void End() override { ++ends; }
+    void keepForReload(std::string_view text) override { kept = text; }
+    std::string keptForReload() override { return kept; }
+    void setUnsavedWork(bool on) override { unsaved = on; }
 
     // Runs the work posted so far, as the event loop would once the handler is over.
     void runPosted();
@@ -344,6 +347,9 @@ public:
     std::vector<SavedFile> saved;
     std::vector<std::string> traced;
     int ends = 0;
+    // What a browser tab would keep across a reload, and whether leaving would ask.
+    std::string kept;
+    bool unsaved = false;
 
 private:
     std::deque<std::function<void()>> m_posted;

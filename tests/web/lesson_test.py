@@ -1,0 +1,170 @@
+#!/usr/bin/python3
+"""A pupil's results through a lesson's accidents, in Chromium, opened from a file: leaving the page
+with trials not yet copied or saved asks the browser's question; a reload brings the recorded
+trials back as after a stop, and the run goes on from there; after はい the page offers to start
+again; the file opened anew starts afresh.
+
+    lesson_test.py PAGE
+Exits 77 (a skip) when Chromium, its driver or Selenium is missing, or the page was not built.
+"""
+import json
+import sys
+
+from browsers import need_chromium, need_page, need_selenium
+
+page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
+need_selenium()
+need_chromium()
+from selenium import webdriver  # noqa: E402
+from selenium.common.exceptions import TimeoutException  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+LIMIT = 60  # seconds any awaited change may take on a busy machine
+
+
+def wait(d, condition, what):
+    try:
+        return WebDriverWait(d, LIMIT, poll_frequency=0.05).until(lambda _: condition())
+    except TimeoutException:
+        raise AssertionError(f"waited {LIMIT} s for {what}")
+
+
+def shown(d, name):
+    """The control's text, whether it is usable, and its centre, read as plain values."""
+    return d.execute_script("""
+        const e = document.querySelector(`section[data-name="Form1"] [data-name="${arguments[0]}"]`);
+        if (!e) return null;
+        const r = e.getBoundingClientRect();
+        return { text: e.textContent, usable: !e.disabled && !e.classList.contains("rw-disabled"),
+                 x: r.left + r.width / 2, y: r.top + r.height / 2,
+                 checked: !!(e.querySelector("input") || {}).checked };""", name)
+
+
+def press(d, name):
+    wait(d, lambda: (shown(d, name) or {}).get("usable"), f"{name} to be usable")
+    at = shown(d, name)
+    for kind in ("mousePressed", "mouseReleased"):
+        d.execute_cdp_cmd("Input.dispatchMouseEvent",
+                          {"type": kind, "x": at["x"], "y": at["y"], "button": "left", "clickCount": 1})
+
+
+def key(d, text, code, modifiers=0):
+    for kind in ("keyDown", "keyUp"):
+        d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": text, "code": code,
+                                                     "windowsVirtualKeyCode": ord(text.upper()),
+                                                     "modifiers": modifiers})
+
+
+def started(d):
+    wait(d, lambda: (shown(d, "Command6") or {}).get("usable"), "the main window")
+
+
+def browser():
+    """Headless Chromium that logs the page's events: the driver answers the browser's question
+    before leaving itself, so the test reads that it was asked."""
+    options = webdriver.ChromeOptions()
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
+        options.add_argument(argument)
+    options.set_capability("goog:loggingPrefs", {"performance": "ALL"})
+    options.add_experimental_option("perfLoggingPrefs", {"enablePage": True})
+    d = webdriver.Chrome(options=options)
+    d.execute_cdp_cmd("Page.enable", {})
+    return d
+
+
+def reload(d):
+    """The browser's reload, as its button gives it; True when the page asked before leaving."""
+    d.get_log("performance")
+    d.execute_cdp_cmd("Page.reload", {})
+    wait(d, lambda: any(json.loads(e["message"])["message"]["method"] == "Page.loadEventFired"
+                        for e in d.get_log("performance") if (events.append(e) or True)), "the reload")
+    started(d)
+    asked = [json.loads(e["message"])["message"] for e in events]
+    events.clear()
+    return any(m["method"] == "Page.javascriptDialogOpening" and m["params"].get("type") == "beforeunload"
+               for m in asked)
+
+
+events = []
+
+
+def results(d):
+    return [shown(d, n)["text"] for n in ("xz(1)", "yz(1)", "kr(1)", "xz(2)", "kr(2)", "Label74")]
+
+
+def check_lesson(d):
+    url = "file://" + page
+    d.get(url)
+    started(d)
+    assert not reload(d), "nothing recorded: a reload asks nothing"
+
+    press(d, "Option2")  # 直線移動
+    press(d, "Command6")
+    wait(d, lambda: shown(d, "kr(1)")["text"] != "", "trial 1 to be recorded")
+    press(d, "Command7")
+    wait(d, lambda: shown(d, "Command6")["usable"], "the stop to finish")
+    before = results(d)
+
+    assert reload(d), "a recorded trial not copied or saved: leaving asks first"
+    assert results(d) == before, f"after the reload {results(d)}, before {before}"
+    assert shown(d, "Option2")["checked"] and not shown(d, "Option1")["checked"], "the mode comes back"
+    assert not shown(d, "Option1")["usable"], "the mode stays locked, as after a stop"
+    assert shown(d, "Command6")["usable"] and not shown(d, "Command7")["usable"]
+    assert shown(d, "Command5")["usable"], "the chart can be opened, as after a stop"
+
+    # 実験開始 goes on with trial 2.
+    press(d, "Command6")
+    wait(d, lambda: shown(d, "kr(2)")["text"] != "", "trial 2 to be recorded")
+    press(d, "Command7")
+    wait(d, lambda: shown(d, "Command6")["usable"], "the stop to finish")
+    assert results(d)[:3] == before[:3], "trial 1 stays"
+
+    # Copied, the results are safe: leaving asks nothing, and they come back all the same.
+    title = d.execute_script("""const r = document.querySelector('section[data-name="Form1"] .rw-title')
+        .getBoundingClientRect(); return [r.left + 60, r.top + r.height / 2];""")
+    for kind in ("mousePressed", "mouseReleased"):
+        d.execute_cdp_cmd("Input.dispatchMouseEvent",
+                          {"type": kind, "x": title[0], "y": title[1], "button": "left", "clickCount": 1})
+    key(d, "c", "KeyC", modifiers=2)
+    kept = results(d)
+    assert not reload(d), "copied: leaving asks nothing"
+    assert results(d) == kept
+
+    # The file opened anew starts as it always does.
+    d.get(url)
+    started(d)
+    assert shown(d, "kr(1)")["text"] == "" and shown(d, "Option1")["checked"], "opened anew: the start-up state"
+
+    # はい ends the program, forgets the results and offers to start again.
+    press(d, "Option2")
+    press(d, "Command6")
+    wait(d, lambda: shown(d, "kr(1)")["text"] != "", "trial 1 again")
+    press(d, "Command7")
+    wait(d, lambda: shown(d, "Command3")["usable"], "the stop to finish")
+    press(d, "Command3")
+    wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question")
+    key(d, "y", "KeyY")
+    wait(d, lambda: d.find_element(By.ID, "ended").is_displayed(), "the ended page")
+    again = d.execute_script("""const b = document.querySelector("#ended button");
+        const r = b.getBoundingClientRect(); return [b.textContent, r.left + r.width / 2, r.top + r.height / 2];""")
+    assert again[0] == "もう一度始める", again
+    for kind in ("mousePressed", "mouseReleased"):
+        d.execute_cdp_cmd("Input.dispatchMouseEvent",
+                          {"type": kind, "x": again[1], "y": again[2], "button": "left", "clickCount": 1})
+    started(d)
+    assert shown(d, "kr(1)")["text"] == "", "はい forgot the results"
+    assert not d.find_element(By.ID, "ended").is_displayed()
+
+
+def main():
+    d = browser()
+    try:
+        check_lesson(d)
+        print("ok   lesson")
+    finally:
+        d.quit()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
