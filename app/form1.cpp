@@ -73,9 +73,33 @@ void Form1::resultsChanged()
     if (kept == m_kept)
         return;
     // A trial more is work to keep; a cleared table is none.
-    runtime().setUnsavedWork(kept.size() > m_kept.size());
+    const bool recorded = kept.size() > m_kept.size();
+    runtime().setUnsavedWork(recorded);
     m_kept = std::move(kept);
     runtime().keepForReload(m_kept);
+    if (recorded)
+        announceTrial();
+}
+
+namespace {
+
+// A minus a screen reader says as minus, not as a hyphen.
+std::string spoken(std::string text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.replace(0, 1, "−");
+    return text;
+}
+
+} // namespace
+
+void Form1::announceTrial()
+{
+    const ShownResults shown = readShownResults(m_controls);
+    if (shown.trials.empty())
+        return;
+    const ShownResults::Trial& last = shown.trials.back();
+    window().announce(last.number + "回目　ｘ " + spoken(last.x) + "　ｙ " + spoken(last.y) + "　距離 " + last.distance);
 }
 
 void Form1::restoreKeptResults()
@@ -159,7 +183,12 @@ void Form1::Timer1_Timer()
 
 void Form1::Timer2_Timer()
 {
+    const bool running = m_controls.Command7->Enabled();
     m_runControl.TrialTick();
+    // The tick that finds every trial made ends the run: said once.
+    if (running && !m_controls.Command7->Enabled())
+        window().announce(std::to_string(rw::kTrialsPerRun) + "回の試行が終わりました。距離の平均 " +
+                          m_controls.Label74->Caption());
 }
 
 void Form1::windowManagerClose()

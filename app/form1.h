@@ -72,6 +72,8 @@ private:
 
     // The table has changed: the menu's entries, and what the platform keeps across a reload.
     void resultsChanged();
+    // The trial just recorded, said once to a screen reader.
+    void announceTrial();
 
     Form1Controls m_controls;
     // The context menu that copies and saves the result table.

@@ -9,6 +9,10 @@
 
 namespace forms {
 
+// The name of the button that opens a window's context menu, where a platform draws one (a page
+// for fingers, which have no right button).
+inline constexpr std::string_view kMenuButtonName = "メニュー";
+
 // What a window tells the form it belongs to.
 class WindowEvents {
 public:
@@ -56,6 +60,11 @@ public:
     virtual void addMenuSeparator() = 0;
     // Runs just before the menu opens, so that entries can be made usable or greyed.
     virtual void onMenuAboutToShow(std::function<void()> refresh) = 0;
+
+    // Says the text once to a screen reader, politely, without moving the focus: what the window
+    // wants heard as it happens (a trial recorded), where its controls change too often to be
+    // read out each time. A platform whose screen readers read the controls may ignore it.
+    virtual void announce(std::string_view text) { (void)text; }
 
     // Shows and activates the window; runs Form_Activate when the window was not the last
     // activated one. Never modal; returns at once.

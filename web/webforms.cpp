@@ -481,14 +481,18 @@ public:
         js_table(m_id, text(name).c_str(), ids.c_str());
     }
 
+    void announce(std::string_view said) override { js_set(m_id, "announce", text(said).c_str()); }
+
     forms::MenuEntry& addMenuEntry(std::string_view entry, forms::Shortcut shortcut, std::function<void()> chosen) override
     {
+        menuButton();
         const int id = m_runtime.add(std::move(chosen));
         js_menu(m_id, id, text(entry).c_str(), 0, int(shortcut));
         return *m_entries.emplace_back(std::make_unique<WebMenuEntry>(id));
     }
     forms::MenuEntry& addMenuCheck(std::string_view entry, std::function<void(bool)> toggled) override
     {
+        menuButton();
         auto checked = std::make_shared<bool>(false);
         const int id = m_runtime.add([checked, toggled = std::move(toggled)] {
             *checked = !*checked;
@@ -584,6 +588,13 @@ private:
     }
 
     static int idOf(const forms::Control& control) { return dynamic_cast<const Element&>(control).id(); }
+
+    // A window with a menu gets a button for it in its title bar: the page's frame, not the form.
+    void menuButton()
+    {
+        if (m_entries.empty())
+            js_set(m_id, "menuButton", text(forms::kMenuButtonName).c_str());
+    }
 
     WebRuntime& m_runtime;
     forms::Desk& m_desk;

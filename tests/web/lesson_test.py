@@ -50,10 +50,10 @@ def press(d, name):
 
 
 def key(d, text, code, modifiers=0):
+    virtual = 27 if text == "Escape" else ord(text.upper())
     for kind in ("keyDown", "keyUp"):
         d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": kind, "key": text, "code": code,
-                                                     "windowsVirtualKeyCode": ord(text.upper()),
-                                                     "modifiers": modifiers})
+                                                     "windowsVirtualKeyCode": virtual, "modifiers": modifiers})
 
 
 def started(d):
@@ -99,12 +99,42 @@ def check_lesson(d):
     started(d)
     assert not reload(d), "nothing recorded: a reload asks nothing"
 
+    # What a screen reader hears during a trial: one announcement, when it is recorded.
+    d.execute_script("""
+        window.RW_HEARD = [];
+        const watch = new MutationObserver(() => {
+            for (const region of document.querySelectorAll("[aria-live]"))
+                if (region.textContent !== (region.rwLast || "")) {
+                    region.rwLast = region.textContent;
+                    window.RW_HEARD.push(region.textContent);
+                }
+        });
+        watch.observe(document.body, { subtree: true, childList: true, characterData: true });""")
     press(d, "Option2")  # 直線移動
     press(d, "Command6")
     wait(d, lambda: shown(d, "kr(1)")["text"] != "", "trial 1 to be recorded")
     press(d, "Command7")
     wait(d, lambda: shown(d, "Command6")["usable"], "the stop to finish")
     before = results(d)
+    heard = d.execute_script("return window.RW_HEARD")
+    x = before[0].replace("-", "−")
+    assert heard == [f"1回目　ｘ {x}　ｙ 0　距離 {before[2]}"], f"a screen reader heard {heard}"
+    names = d.execute_script("""return ["Label6", "Label74", "Label2"].map((n) =>
+        document.querySelector(`section[data-name="Form1"] [data-name="${n}"]`).getAttribute("aria-label"))""")
+    assert names == ["ふらつき回数", "距離の平均", "ｘ＝"], f"the readouts are named {names}"
+
+    # A finger finds the menu: the button in the title bar opens it.
+    button = d.execute_script("""const b = document.querySelector('section[data-name="Form1"] .rw-menu-button');
+        const r = b.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height];""")
+    assert button[2] >= 24 and button[3] >= 24, f"the menu button is {button[2]} x {button[3]} px"
+    for kind in ("touchStart", "touchEnd"):
+        points = [{"x": button[0], "y": button[1]}] if kind == "touchStart" else []
+        d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+    entries = wait(d, lambda: d.execute_script(
+        "return [...document.querySelectorAll('.rw-menu button')].map((b) => b.textContent)"), "the menu to open")
+    assert "結果をコピー" in entries, entries
+    key(d, "Escape", "Escape")
+    wait(d, lambda: not d.execute_script("return document.querySelector('.rw-menu')"), "the menu to close")
 
     assert reload(d), "a recorded trial not copied or saved: leaving asks first"
     assert results(d) == before, f"after the reload {results(d)}, before {before}"

@@ -284,7 +284,6 @@ const RW = (() => {
             entry.text = document.createElement("span");
             entry.text.textContent = caption;
             el.append(entry.text);
-            el.setAttribute("aria-live", "polite");
             box(el);
             break;
         case "line":
@@ -326,7 +325,7 @@ const RW = (() => {
             el.className = "rw-sprite";
             el.style.width = px(width) + "px"; // placed by move(), as a translation
             el.style.height = px(height) + "px";
-            el.tabIndex = 0;
+            el.tabIndex = -1; // the walker is looked at, not stopped at with Tab
             picture.children.append(el);
             break;
         }
@@ -369,6 +368,8 @@ const RW = (() => {
             break;
         }
         case "visible": e.el.hidden = !value; break;
+        case "announce": say(e.window, value); break;
+        case "menuButton": addMenuButton(e.window, value); break;
         case "caption": e.text.textContent = value; break;
         case "value": e.input.checked = !!value; break;
         case "label": e.el.setAttribute("aria-label", value); break;
@@ -578,9 +579,40 @@ const RW = (() => {
     function tabOrder(windowId, ids) {
         ids.forEach((id, k) => {
             const e = elements.get(id);
-            if (e)
+            if (e && e.kind !== "sprite")
                 (e.input || e.el).tabIndex = k + 1;
         });
+    }
+
+    // What the window says to a screen reader, once: one polite live region a window, changed only
+    // when the program has something to say (a recorded trial, the end of a run).
+    function say(w, text) {
+        if (!w.said) {
+            w.said = document.createElement("div");
+            w.said.className = "rw-said";
+            w.said.setAttribute("role", "status");
+            w.said.setAttribute("aria-live", "polite");
+            w.frame.append(w.said);
+        }
+        w.said.textContent = text;
+    }
+
+    // The window's menu within a finger's reach: a button in its title bar.
+    function addMenuButton(w, name) {
+        const title = w.frame.querySelector(".rw-title");
+        const button = document.createElement("button");
+        button.type = "button";
+        button.className = "rw-menu-button";
+        button.setAttribute("aria-label", name);
+        button.setAttribute("aria-haspopup", "menu");
+        button.title = name;
+        button.textContent = "☰";
+        button.addEventListener("pointerdown", (event) => event.stopPropagation()); // no drag
+        button.addEventListener("click", () => {
+            const r = button.getBoundingClientRect();
+            openMenu(w, r.left, r.bottom);
+        });
+        title.append(button);
     }
 
     // A table for screen readers over controls placed one by one: rows that own the controls
@@ -689,14 +721,24 @@ const RW = (() => {
         }
     }
 
-    // A long press on a touch screen opens the menu, as a right click does.
+    // A long press on a touch screen opens the menu, as a right click does; a finger's tremble of
+    // a few pixels is still a press.
+    const TREMBLE = 10;
     function longPress(frame, w) {
         let held = null;
+        let from = null;
         frame.addEventListener("touchstart", (event) => {
             const t = event.touches[0];
+            from = { x: t.clientX, y: t.clientY };
+            clearTimeout(held);
             held = setTimeout(() => openMenu(w, t.clientX, t.clientY), 550);
         }, { passive: true });
-        for (const type of ["touchend", "touchmove", "touchcancel"])
+        frame.addEventListener("touchmove", (event) => {
+            const t = event.touches[0];
+            if (!from || Math.hypot(t.clientX - from.x, t.clientY - from.y) > TREMBLE)
+                clearTimeout(held);
+        }, { passive: true });
+        for (const type of ["touchend", "touchcancel"])
             frame.addEventListener(type, () => clearTimeout(held), { passive: true });
     }
 
