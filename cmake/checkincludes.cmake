@@ -4,7 +4,7 @@
 # "prefix/name.h" headers of the target and of every target it links) and `stamp`.
 #
 # The compiler alone cannot refuse it: a quoted include is looked up first in the including file's
-# own folder, so "../app/startup.h" reaches any layer from any other. Here a quoted include must be
+# own folder, so "../ui/startup.h" reaches any layer from any other. Here a quoted include must be
 # one of the allowed headers, or a bare name of the target's own source in the same folder.
 cmake_minimum_required(VERSION 3.25)
 include(${LIST})

@@ -58,7 +58,7 @@ endfunction()
 # Every target of ours checks its quoted includes before it compiles (cmake/checkincludes.cmake):
 # only the headers it can reach through the targets it links, or its own beside the including file.
 # The include folders above keep out "layer/name.h" of a layer not linked; this keeps out what the
-# compiler finds beside the including file, "../app/startup.h" and the like. It runs again only
+# compiler finds beside the including file, "../ui/startup.h" and the like. It runs again only
 # when one of the target's sources changes.
 
 # The targets whose headers `target` sees: itself, what it links, and what those pass on.

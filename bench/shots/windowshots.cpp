@@ -8,18 +8,18 @@
 // pixel ratio. Exit status 0 when all are written, 1 (one line on stderr) when not, 2 for a bad
 // command line.
 
-#include "app/displaycheck.h"
 #include "app/form1.h"
 #include "app/form1controls.h"
-#include "app/windowicon.h"
 #include "engine/randomsource.h"
 #include "forms/mmcontrol.h"
 #include "help/exitquestion.h"
 #include "ui/contextmenu.h"
+#include "ui/displaycheck.h"
 #include "ui/fonts.h"
 #include "ui/keyboard.h"
 #include "ui/qtforms.h"
 #include "ui/translation.h"
+#include "ui/windowicon.h"
 
 #include <QAbstractEventDispatcher>
 #include <QAction>

@@ -18,8 +18,8 @@
 //   As a safety net it exits 3 after 60 s without STOP.
 
 #include "app/form1.h"
-#include "app/startup.h"
 #include "ui/qtforms.h"
+#include "ui/startup.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "app/windowicon.h"
+#include "ui/windowicon.h"
 
 #include <gtest/gtest.h>
 

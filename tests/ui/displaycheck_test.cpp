@@ -1,4 +1,4 @@
-#include "app/displaycheck.h"
+#include "ui/displaycheck.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,17 +1,17 @@
-#include "app/startup.h"
+#include "ui/startup.h"
 
-#include "app/commandline.h"
-#include "app/displaycheck.h"
 #include "app/form1.h"
-#include "app/windowicon.h"
 #include "engine/generator.h"
 #include "help/exitquestion.h"
+#include "ui/commandline.h"
+#include "ui/displaycheck.h"
 #include "ui/fonts.h"
 #include "ui/keyboard.h"
 #include "ui/placement.h"
 #include "ui/qtforms.h"
 #include "ui/soundmmcontrol.h"
 #include "ui/translation.h"
+#include "ui/windowicon.h"
 
 #include <QApplication>
 

@@ -2,7 +2,7 @@
 //   makeicons OUTPUT_DIR APP_ID  ->  OUTPUT_DIR/<n>x<n>/apps/APP_ID.png for n = 32, 64, 128, 256.
 // Larger sizes are whole multiples of the 32-pixel art, so they stay crisp.
 
-#include "app/windowicon.h"
+#include "ui/windowicon.h"
 
 #include <QDir>
 #include <QString>

@@ -1,11 +1,11 @@
 // The program as it starts, with nothing set up by the test: Enter on the focused start button
 // must start the run, as a click would. Exits 0 when it does, 1 when it does not (within a
 // generous limit), 2 when the main window lacks its buttons.
-// Usage: app_enter_probe   (offscreen is enough)
+// Usage: desktop_enter_probe   (offscreen is enough)
 
 #include "app/form1.h"
-#include "app/startup.h"
 #include "ui/qtforms.h"
+#include "ui/startup.h"
 
 #include <QCoreApplication>
 #include <QPushButton>
@@ -21,7 +21,7 @@ constexpr int kGiveUpMs = 30000;
 
 void finish(int status, const char* message)
 {
-    std::fprintf(status == 0 ? stdout : stderr, "app_enter_probe: %s\n", message);
+    std::fprintf(status == 0 ? stdout : stderr, "desktop_enter_probe: %s\n", message);
     std::fflush(nullptr);
     // exit(), not quit(): quit() first asks every window to close, and the main window refuses.
     QCoreApplication::exit(status);
