@@ -4,6 +4,9 @@
 # through another target), includes a Qt header, or reaches a Qt-side header through a relative
 # path, stops the configure or the build with a message that names it; the same target without
 # those builds.
+# The Qt side's folder holds two targets, as ui/ does: the forms library and the program's start
+# over the windows. The start may include the windows' headers; the library may include neither
+# them nor, by its bare name beside it, a header of the start.
 #   tests/build/layers_test.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(realpath "${1:?usage: $0 SOURCE_DIR}")
@@ -34,28 +37,39 @@ elseif(CASE STREQUAL "links-qt-through")
   target_link_libraries(plain PUBLIC qtside)
 endif()
 rw_without_qt(windows)
+
+# The start: beside the Qt-side library in its folder, over the windows and that library.
+add_library(start STATIC qtside/start.cpp qtside/start.h)
+target_link_libraries(start PUBLIC plain qtside)
+rw_expose_headers(start qtside)
 CMAKE
 cat >"$scratch/project/qtside/qtside.h" <<'CPP'
 #pragma once
 #include <QString>
 QString qtside();
 CPP
-cat >"$scratch/project/qtside/qtside.cpp" <<'CPP'
-#include "qtside/qtside.h"
-QString qtside() { return QStringLiteral("qt"); }
-CPP
+qtside_source='#include "qtside/qtside.h"
+QString qtside() { return QStringLiteral("qt"); }'
+printf '#pragma once\nint start();\n' >"$scratch/project/qtside/start.h"
+printf '#include "qtside/start.h"\n#include "qtside/qtside.h"\n#include "windows/plain.h"\nint start() { return plain() + int(qtside().size()); }\n' \
+    >"$scratch/project/qtside/start.cpp"
 printf '#pragma once\nint plain();\n' >"$scratch/project/windows/plain.h"
 printf '#include "windows/plain.h"\nint plain() { return 1; }\n' >"$scratch/project/windows/plain.cpp"
+clean='#include "windows/plain.h"
+int windows() { return plain(); }'
 
 failures=0
-# expect NAME CASE SOURCE_OF_WINDOWS WANTED: WANTED is "builds" or a text the failure must show.
+# expect NAME CASE TARGET FILE SOURCE WANTED: builds TARGET with FILE (below the project) holding
+# SOURCE, every other file as above. WANTED is "builds" or a text the failure must show.
 expect() {
-    local name=$1 case=$2 source=$3 wanted=$4 log=$scratch/$1.log
-    printf '%s\n' "$source" >"$scratch/project/windows/windows.cpp"
+    local name=$1 case=$2 target=$3 file=$4 source=$5 wanted=$6 log=$scratch/$1.log
+    printf '%s\n' "$clean" >"$scratch/project/windows/windows.cpp"
+    printf '%s\n' "$qtside_source" >"$scratch/project/qtside/qtside.cpp"
+    printf '%s\n' "$source" >"$scratch/project/$file"
     rm -rf "$scratch/build"
     local status=0
     { cmake -S "$scratch/project" -B "$scratch/build" -G Ninja -DCASE="$case" &&
-        cmake --build "$scratch/build" --target windows; } >"$log" 2>&1 || status=$?
+        cmake --build "$scratch/build" --target "$target"; } >"$log" 2>&1 || status=$?
     if [ "$wanted" = builds ]; then
         if [ $status -ne 0 ]; then
             echo "FAIL $name: did not build"; sed 's/^/    /' "$log"; failures=$((failures + 1)); return
@@ -68,13 +82,26 @@ expect() {
     echo "ok   $name"
 }
 
-clean='#include "windows/plain.h"
-int windows() { return plain(); }'
-expect clean none "$clean" builds
-expect links-qt links-qt "$clean" "windows must build without Qt, but windows links Qt6::Core"
-expect links-qt-through links-qt-through "$clean" "windows must build without Qt, but qtside links Qt6::Core"
-expect includes-qt none '#include <QString>
+expect clean none windows windows/windows.cpp "$clean" builds
+expect links-qt links-qt windows windows/windows.cpp "$clean" "windows must build without Qt, but windows links Qt6::Core"
+expect links-qt-through links-qt-through windows windows/windows.cpp "$clean" \
+    "windows must build without Qt, but qtside links Qt6::Core"
+expect includes-qt none windows windows/windows.cpp '#include <QString>
 int windows() { return 0; }' "QString"
-expect relative-include none '#include "../qtside/qtside.h"
+expect relative-include none windows windows/windows.cpp '#include "../qtside/qtside.h"
 int windows() { return 0; }' "#include \"../qtside/qtside.h\": a path relative to the file"
+# The Qt side's folder: the start reaches the windows, the library beside it does not.
+expect start-includes-windows none start qtside/start.cpp "$(cat "$scratch/project/qtside/start.cpp")" builds
+expect library-includes-windows none qtside qtside/qtside.cpp '#include "qtside/qtside.h"
+#include "windows/plain.h"
+QString qtside() { return QString::number(plain()); }' \
+    "#include \"windows/plain.h\": not a header of qtside or of a target it links"
+expect library-includes-start none qtside qtside/qtside.cpp '#include "qtside/qtside.h"
+#include "start.h"
+QString qtside() { return QString::number(start()); }' \
+    "#include \"start.h\": not a header of qtside or of a target it links"
+expect library-includes-start-by-prefix none qtside qtside/qtside.cpp '#include "qtside/qtside.h"
+#include "qtside/start.h"
+QString qtside() { return QString::number(start()); }' \
+    "#include \"qtside/start.h\": not a header of qtside or of a target it links"
 [ $failures -eq 0 ]
