@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace app {
+namespace ui {
 namespace {
 
 constexpr double kLeastScale = 0.5;
@@ -85,4 +85,4 @@ std::string versionText()
     return "randomwalk " RANDOMWALK_VERSION "\n";
 }
 
-} // namespace app
+} // namespace ui

@@ -2,7 +2,7 @@
 
 #include <string>
 
-namespace app {
+namespace ui {
 
 // The program's own options; everything else is left to Qt (-platform, -display...).
 //   --scale FACTOR   every window FACTOR times as large (a projector), 0.5 to 8
@@ -29,4 +29,4 @@ std::string usageText();
 // What --version prints: "randomwalk VERSION".
 std::string versionText();
 
-} // namespace app
+} // namespace ui

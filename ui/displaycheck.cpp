@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace app {
+namespace ui {
 namespace {
 
 bool isSet(const char* value)
@@ -164,4 +164,4 @@ StartupMessageGuard::~StartupMessageGuard()
     }
 }
 
-} // namespace app
+} // namespace ui

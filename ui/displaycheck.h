@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-namespace app {
+namespace ui {
 
 // Reads one environment variable; nullptr when it is not set.
 using EnvironmentLookup = std::function<const char*(const char* name)>;
@@ -31,4 +31,4 @@ public:
     StartupMessageGuard& operator=(const StartupMessageGuard&) = delete;
 };
 
-} // namespace app
+} // namespace ui

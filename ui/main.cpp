@@ -2,5 +2,5 @@
 
 int main(int argc, char* argv[])
 {
-    return app::runProgram(argc, argv);
+    return ui::runProgram(argc, argv);
 }

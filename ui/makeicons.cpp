@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     const QString appId = QString::fromLocal8Bit(argv[2]);
 
     for (int factor : {1, 2, 4, 8}) {
-        const QImage image = app::iconImage(factor);
+        const QImage image = ui::iconImage(factor);
         const QString dir = QStringLiteral("%1/%2x%3/apps").arg(outputDir).arg(image.width()).arg(image.height());
         const QString file = QStringLiteral("%1/%2.png").arg(dir, appId);
         if (!QDir().mkpath(dir) || !image.save(file, "PNG")) {

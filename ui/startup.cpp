@@ -19,9 +19,9 @@
 #include <optional>
 #include <string>
 
-namespace app {
+namespace ui {
 
-int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
+int runProgram(int& argc, char** argv, const std::function<void(app::Form1&)>& shown)
 {
     // The program's own options first: --help and --version need no display, and the scale
     // must be set before Qt starts.
@@ -46,14 +46,14 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
         return 1;
     }
 
-    const QRect mainWindow = ui::toPixels(Form1::kInnerArea);
+    const QRect mainWindow = toPixels(app::Form1::kInnerArea);
     std::optional<StartupMessageGuard> startupGuard(std::in_place);
     std::string scaleAdvice; // said once the arguments are known to be good
     if (commandLine.scale == "fit") {
-        if (const QByteArray factor = ui::fitScaleFactor(argc, argv, mainWindow); !factor.isEmpty())
+        if (const QByteArray factor = fitScaleFactor(argc, argv, mainWindow); !factor.isEmpty())
             qputenv("QT_SCALE_FACTOR", factor);
     } else if (!commandLine.scale.empty()) {
-        scaleAdvice = ui::scaleAdviceOnScreen(argc, argv, mainWindow, commandLine.scale);
+        scaleAdvice = scaleAdviceOnScreen(argc, argv, mainWindow, commandLine.scale);
         qputenv("QT_SCALE_FACTOR", QByteArray::fromStdString(commandLine.scale));
     }
     // Each stagger changes a few small areas of the window. Through X shared memory every such
@@ -74,22 +74,22 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
         std::fprintf(stderr, "%s\n", scaleAdvice.c_str());
     QApplication::setApplicationName(QStringLiteral("randomwalk"));
     QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
-    ui::installFontSubstitutions(); // before the first widget
-    ui::installJapaneseQtTranslation(application);
+    installFontSubstitutions(); // before the first widget
+    installJapaneseQtTranslation(application);
     QApplication::setWindowIcon(windowIcon());
-    ui::EnterPressesButtons enterPressesButtons(application);
-    ui::placeFormsOnScreen(mainWindow);
+    EnterPressesButtons enterPressesButtons(application);
+    placeFormsOnScreen(mainWindow);
 
-    ui::QtRuntime runtime;
+    QtRuntime runtime;
     rw::ClockRandomSource random;
-    ui::SoundMMControl mmControl;
+    SoundMMControl mmControl;
     help::MessageBoxExitQuestion exitQuestion(runtime);
-    Form1 form(runtime, random, mmControl, exitQuestion);
+    app::Form1 form(runtime, random, mmControl, exitQuestion);
     form.Form_Load();
     // Qt Multimedia stays out of the way of the first paint, and out of the way of the first
     // cue too: it loads as soon as the window has painted, while the pupil is still reading.
-    ui::afterFirstPaint(*ui::widget(form.window()), [&mmControl] {
-        mmControl.prepare({QString::fromLatin1(Form1::kCue), QString::fromLatin1(Form1::kExitCue)});
+    afterFirstPaint(*widget(form.window()), [&mmControl] {
+        mmControl.prepare({QString::fromLatin1(app::Form1::kCue), QString::fromLatin1(app::Form1::kExitCue)});
     });
     form.Show();
     if (shown)
@@ -97,4 +97,4 @@ int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown)
     return QApplication::exec();
 }
 
-} // namespace app
+} // namespace ui

@@ -3,8 +3,10 @@
 #include <functional>
 
 namespace app {
-
 class Form1;
+} // namespace app
+
+namespace ui {
 
 // The start of the program, in this order: the display check (no window possible: one line on
 // stderr and status 1), the application object, the font substitutions, the Japanese translation
@@ -12,6 +14,6 @@ class Form1;
 // the main window, its Form_Load and its first Show. Then `shown` (when given) gets the main
 // window, and the event loop runs until the exit button ends it.
 // Returns the process's exit status.
-int runProgram(int& argc, char** argv, const std::function<void(Form1&)>& shown = {});
+int runProgram(int& argc, char** argv, const std::function<void(app::Form1&)>& shown = {});
 
-} // namespace app
+} // namespace ui

@@ -5,11 +5,11 @@
 
 #include <QPixmap>
 
-namespace app {
+namespace ui {
 
 QImage iconImage(int factor)
 {
-    return ui::toQImage(iconBitmap(factor));
+    return toQImage(app::iconBitmap(factor));
 }
 
 QIcon windowIcon()
@@ -20,4 +20,4 @@ QIcon windowIcon()
     return icon;
 }
 
-} // namespace app
+} // namespace ui

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QImage>
 
-namespace app {
+namespace ui {
 
 // The icon at 32 pixels times a whole factor, as an image.
 QImage iconImage(int factor = 1);
@@ -11,4 +11,4 @@ QImage iconImage(int factor = 1);
 // The window icon at 32, 64 and 128 pixels.
 QIcon windowIcon();
 
-} // namespace app
+} // namespace ui

@@ -160,7 +160,7 @@ private:
         QApplication::setDesktopFileName(QStringLiteral("io.github.randomwalk.Randomwalk"));
         ui::installFontSubstitutions(); // before the first widget
         ui::installJapaneseQtTranslation(application);
-        QApplication::setWindowIcon(app::windowIcon());
+        QApplication::setWindowIcon(ui::windowIcon());
         new ui::EnterPressesButtons(application); // the application's child
         return true;
     }
@@ -407,7 +407,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // Qt would abort with several lines of advice.
-    if (std::string problem = app::displayProblem(); !problem.empty()) {
+    if (std::string problem = ui::displayProblem(); !problem.empty()) {
         if (problem.starts_with("randomwalk: "))
             problem.erase(0, 12);
         std::fprintf(stderr, "windowshots: %s\n", problem.c_str());

@@ -83,7 +83,7 @@ int main(int argc, char** argv)
     const int firstMs = argc > 4 ? std::atoi(argv[4]) : 0;
     // The program's own arguments end here; Qt sees only the program name.
     int programArgc = 1;
-    return app::runProgram(programArgc, argv, [&](app::Form1& form) {
+    return ui::runProgram(programArgc, argv, [&](app::Form1& form) {
         auto* helpButton = ui::widget(form.window())->findChild<QPushButton*>(QStringLiteral("Command8"));
         if (!helpButton) {
             std::fprintf(stderr, "help_cue_probe: the main window has no Command8\n");

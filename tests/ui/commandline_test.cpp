@@ -8,7 +8,7 @@
 
 namespace {
 
-using Action = app::CommandLine::Action;
+using Action = ui::CommandLine::Action;
 
 struct CommandLineCase {
     const char* name;
@@ -52,7 +52,7 @@ TEST_P(ParseCommandLine, ReadsTheProgramsOwnOptions)
     const CommandLineCase& c = GetParam();
     std::vector<const char*> argv{"randomwalk"};
     argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    const app::CommandLine line = app::parseCommandLine(int(argv.size()), argv.data());
+    const ui::CommandLine line = ui::parseCommandLine(int(argv.size()), argv.data());
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.scale, c.scale);
     if (c.action == Action::Error) {

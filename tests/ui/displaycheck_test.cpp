@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-namespace app::test {
+namespace ui::test {
 namespace {
 
 struct DisplayCase {
@@ -156,4 +156,4 @@ TEST(StartupMessageGuard, ReplaysHeldMessagesWithTheirWholeContext)
 }
 
 } // namespace
-} // namespace app::test
+} // namespace ui::test

@@ -31,7 +31,7 @@ void finish(int status, const char* message)
 
 int main(int argc, char** argv)
 {
-    return app::runProgram(argc, argv, [](app::Form1& mainForm) {
+    return ui::runProgram(argc, argv, [](app::Form1& mainForm) {
         QWidget& form = *ui::widget(mainForm.window());
         auto* start = form.findChild<QPushButton*>(QStringLiteral("Command6"));
         auto* stop = form.findChild<QPushButton*>(QStringLiteral("Command7"));

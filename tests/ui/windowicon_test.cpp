@@ -8,10 +8,10 @@ namespace {
 // become a whole square of the same colour, with nothing shifted or blended at the edges.
 TEST(PixelArtTest, EnlargedIconRepeatsEachPixelAsASquare)
 {
-    const QImage base = app::iconImage();
+    const QImage base = ui::iconImage();
     for (int factor : {1, 2, 3, 4}) {
         SCOPED_TRACE(factor);
-        const QImage scaled = app::iconImage(factor);
+        const QImage scaled = ui::iconImage(factor);
         ASSERT_EQ(scaled.size(), base.size() * factor);
         ASSERT_EQ(scaled.format(), base.format());
         for (int y = 0; y < scaled.height(); ++y)
