@@ -2,6 +2,7 @@
 
 #include "app/keptresults.h"
 #include "app/walkfield.h"
+#include "engine/runpanel.h"
 #include "help/cue.h"
 #include "help/exitquestion.h"
 
@@ -12,8 +13,8 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
     : forms::Form(runtime, "Form1", " ランダムウォーク", kInnerArea),
       m_controls(window()),
       m_results(runtime, window(), m_controls),
-      Timer1(runtime.newTimer(100, [this] { Timer1_Timer(); })),
-      Timer2(runtime.newTimer(4000, [this] { Timer2_Timer(); })),
+      Timer1(runtime.newTimer(rw::kTimer1IntervalMs, [this] { Timer1_Timer(); })),
+      Timer2(runtime.newTimer(rw::kTimer2IntervalMs, [this] { Timer2_Timer(); })),
       MMControl1(mmControl),
       m_exitQuestion(exitQuestion),
       m_end(std::move(end)),

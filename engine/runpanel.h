@@ -50,7 +50,11 @@ constexpr bool UsableAtLoad(Control control)
     return kUsableAtLoad[static_cast<size_t>(control)];
 }
 
+// The main window's two timers: Timer1 makes the staggers of the trial under way, Timer2 begins
+// each trial and ends the run. Their intervals, in milliseconds, for the window and the simulator.
 enum class TimerId { Timer1, Timer2 };
+inline constexpr int kTimer1IntervalMs = 100;
+inline constexpr int kTimer2IntervalMs = 4000;
 
 // Implemented by the main window; run control only calls it.
 class RunPanel {

@@ -25,8 +25,6 @@
 
 namespace rw::sim {
 
-inline constexpr int64_t kTimer1IntervalMs = 100;
-inline constexpr int64_t kTimer2IntervalMs = 4000;
 // From the start button to the Timer2 tick that finds ct > 50: 51 trial ticks and that one.
 inline constexpr int64_t kRunLengthMs = (kTrialsPerRun + 1) * kTimer2IntervalMs;
 inline constexpr int32_t kDayMs = 86'400'000;
