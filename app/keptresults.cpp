@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <sstream>
 
 namespace app {
 
@@ -35,24 +34,36 @@ std::string keptText(const ShownResults& shown, bool linear)
     return text;
 }
 
+// The words of the text, as the program writes them: one space apart. (No streams: the page
+// carries every byte of the program.)
+std::vector<std::string_view> words(std::string_view text)
+{
+    std::vector<std::string_view> found;
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        found.push_back(text.substr(0, space));
+        text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    }
+    return found;
+}
+
 std::optional<KeptResults> parseKept(std::string_view text)
 {
-    std::istringstream words{std::string(text)};
-    std::string program;
-    std::string version;
-    std::string mode;
-    if (!(words >> program >> version >> mode) || program + " " + version != kHeader)
+    const std::vector<std::string_view> all = words(text);
+    if (all.size() < 3 || std::string(all[0]) + " " + std::string(all[1]) != kHeader)
         return std::nullopt;
+    const std::string_view mode = all[2];
     if (mode != "planar" && mode != "linear")
         return std::nullopt;
     KeptResults kept;
     kept.linear = mode == "linear";
-    for (std::string pair; words >> pair;) {
+    for (std::size_t k = 3; k < all.size(); ++k) {
+        const std::string_view pair = all[k];
         const std::size_t comma = pair.find(',');
         if (comma == std::string::npos)
             return std::nullopt;
-        const std::optional<int> x = integer(std::string_view(pair).substr(0, comma));
-        const std::optional<int> y = integer(std::string_view(pair).substr(comma + 1));
+        const std::optional<int> x = integer(pair.substr(0, comma));
+        const std::optional<int> y = integer(pair.substr(comma + 1));
         // Where a walk can end: within the walls, and on the x axis in linear mode.
         if (!x || !y || std::abs(*x) > rw::kOrigin || std::abs(*y) > rw::kOrigin || (kept.linear && *y != 0))
             return std::nullopt;
