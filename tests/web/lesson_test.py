@@ -187,11 +187,43 @@ def check_lesson(d):
     assert not d.find_element(By.ID, "ended").is_displayed()
 
 
+# What a finger hits around each control's middle, on the screen: scanned pixel by pixel with the
+# browser's own hit test.
+HIT_AREAS = """
+    const mine = (e, x, y) => { const h = document.elementFromPoint(x, y); return !!h && (h === e || e.contains(h)); };
+    const reach = (e, x, y, dx, dy) => { let n = 0; while (n < 200 && mine(e, x + (n + 1) * dx, y + (n + 1) * dy)) ++n; return n; };
+    return [...document.querySelectorAll(arguments[0])].filter((e) => e.offsetWidth).map((e) => {
+        const r = e.getBoundingClientRect();
+        const x = Math.round(r.left + r.width / 2), y = Math.round(r.top + r.height / 2);
+        return [e.dataset.name || e.className, reach(e, x, y, -1, 0) + reach(e, x, y, 1, 0) + 1,
+                reach(e, x, y, 0, -1) + reach(e, x, y, 0, 1) + 1, mine(e, x, y)];
+    });"""
+
+
+def check_touch_targets(d):
+    # A Chromebook's tab, touch and all.
+    d.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {"width": 1366, "height": 633, "deviceScaleFactor": 1,
+                                                             "mobile": False})
+    d.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+    d.get("file://" + page)
+    started(d)
+    small = [t for t in d.execute_script(HIT_AREAS, ".rw-window button, .rw-window .rw-option")
+             if t[1] < 24 or t[2] < 24 or not t[3]]
+    assert not small, f"hit areas under 24 x 24 CSS px: {small}"
+    press(d, "Command3")
+    wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question")
+    small = [t for t in d.execute_script(HIT_AREAS, ".rw-msgbox button") if t[1] < 44 or t[2] < 44]
+    assert not small, f"the question's buttons under 44 x 44: {small}"
+    key(d, "Escape", "Escape")
+
+
 def main():
     d = browser()
     try:
         check_lesson(d)
         print("ok   lesson")
+        check_touch_targets(d)
+        print("ok   touch_targets")
     finally:
         d.quit()
 

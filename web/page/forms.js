@@ -117,7 +117,9 @@ const RW = (() => {
         frame.style.top = px(top - origin.top) + "px";
         const title = document.createElement("header");
         title.className = "rw-title";
-        title.textContent = caption;
+        const words = document.createElement("span");
+        words.textContent = caption;
+        title.append(words);
         const inner = document.createElement("div");
         inner.className = "rw-inner";
         inner.style.width = px(width) + "px";
@@ -193,6 +195,50 @@ const RW = (() => {
             return;
         deskScale = Math.min(innerWidth / (right + 16), innerHeight / (bottom + 16), 2);
         desk.style.transform = `scale(${deskScale})`;
+        // What a title bar's button must grow by upwards to stay 24 pixels tall on the screen.
+        desk.style.setProperty("--title-grow", Math.max(0, 24 / deskScale - 24) + "px");
+        for (const w of windows.values())
+            hitAreas(w);
+    }
+
+    // Every control a finger presses has a hit area of at least 24 by 24 CSS pixels on the screen,
+    // and of 44 by 44 where the space around it allows, without a change to what is drawn: an
+    // invisible margin around it (the ::after of .rw-hit) that reaches at most half way to the
+    // next control a finger presses, and stays inside the window.
+    const FINGER = 44;
+    function hitAreas(w) {
+        const pressed = [...w.inner.querySelectorAll(":scope > button, :scope > .rw-option")]
+            .filter((e) => !e.hidden && e.offsetWidth);
+        const boxes = pressed.map((e) => ({ l: e.offsetLeft, t: e.offsetTop, r: e.offsetLeft + e.offsetWidth,
+                                              b: e.offsetTop + e.offsetHeight }));
+        const want = FINGER / deskScale;
+        const width = w.inner.offsetWidth;
+        const height = w.inner.offsetHeight;
+        pressed.forEach((e, k) => {
+            const me = boxes[k];
+            const grow = (size) => Math.max(0, (want - size) / 2);
+            let [left, right, up, down] = [grow(me.r - me.l), grow(me.r - me.l), grow(me.b - me.t), grow(me.b - me.t)];
+            left = Math.min(left, me.l);
+            right = Math.min(right, width - me.r);
+            up = Math.min(up, me.t);
+            down = Math.min(down, height - me.b);
+            boxes.forEach((other, j) => {
+                if (j === k)
+                    return;
+                const across = other.t < me.b + down && other.b > me.t - up; // beside it
+                const along = other.l < me.r + right && other.r > me.l - left; // above or below it
+                if (across && other.r <= me.l)
+                    left = Math.min(left, (me.l - other.r) / 2);
+                if (across && other.l >= me.r)
+                    right = Math.min(right, (other.l - me.r) / 2);
+                if (along && other.b <= me.t)
+                    up = Math.min(up, (me.t - other.b) / 2);
+                if (along && other.t >= me.b)
+                    down = Math.min(down, (other.t - me.b) / 2);
+            });
+            e.classList.add("rw-hit");
+            e.style.setProperty("--hit", `${-up}px ${-right}px ${-down}px ${-left}px`);
+        });
     }
     addEventListener("resize", () => {
         fit();
