@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -65,6 +66,12 @@ public:
     // wants heard as it happens (a trial recorded), where its controls change too often to be
     // read out each time. A platform whose screen readers read the controls may ignore it.
     virtual void announce(std::string_view text) { (void)text; }
+    // What a picture shows, as a table of texts that screen readers read in its place (the first
+    // row the headings); nothing of it is drawn. A platform whose readers cannot use it may ignore it.
+    virtual void describe(Control& picture, std::string_view name, std::span<const std::vector<std::string>> rows)
+    {
+        (void)picture, (void)name, (void)rows;
+    }
 
     // Shows and activates the window; runs Form_Activate when the window was not the last
     // activated one. Never modal; returns at once.

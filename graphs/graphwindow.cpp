@@ -1,13 +1,19 @@
 #include "graphs/graphwindow.h"
 
 #include "graphs/chart.h"
+#include "engine/walkrule.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace graphs {
 
 GraphWindow::GraphWindow(forms::Runtime& runtime, std::string_view name, std::string_view caption,
                          const forms::TwipsRect& innerArea, std::span<const float, rw::kCounterCount> dosu,
                          std::function<int()> recordedTrials, double scaleWidth, const Theory& theory)
-    : forms::Form(runtime, name, caption, innerArea), m_dosu(dosu), m_recordedTrials(std::move(recordedTrials))
+    : forms::Form(runtime, name, caption, innerArea), m_dosu(dosu), m_recordedTrials(std::move(recordedTrials)),
+      m_mode(theory.mode), m_classes(theory.classes)
 {
     forms::Window& w = window();
     Picture1 = &makeChartPicture(w, scaleWidth);
@@ -19,7 +25,10 @@ GraphWindow::GraphWindow(forms::Runtime& runtime, std::string_view name, std::st
     Command1->onClick([this] { Command1_Click(); });
 
     m_overlay = std::make_unique<TheoryOverlay>(*Picture1, theory.mode, theory.classes, theory.labelTop);
-    w.addMenuCheck("理論値を重ねる", [this](bool on) { Picture1->setLayerVisible(on); });
+    w.addMenuCheck("理論値を重ねる", [this](bool on) {
+        Picture1->setLayerVisible(on);
+        describeBars();
+    });
     w.addMenuSeparator();
     w.addMenuEntry("画像をコピー", forms::Shortcut::Copy, [this] { copyImage(); });
     w.addMenuEntry("画像を保存...", forms::Shortcut::Save, [this] { saveImage(); });
@@ -33,6 +42,28 @@ void GraphWindow::Command1_Click()
 void GraphWindow::chartDrawn()
 {
     m_overlay->setTrials(m_recordedTrials());
+    describeBars();
+}
+
+void GraphWindow::describeBars()
+{
+    const bool planar = m_mode == rw::Mode::Planar;
+    const bool theory = Picture1->LayerVisible();
+    std::vector<std::vector<std::string>> rows{{planar ? "距離" : "ｘ座標", "度数"}};
+    if (theory)
+        rows[0].push_back("理論値");
+    for (int k = 0; k < m_classes; ++k) {
+        std::vector<std::string> row{planar ? std::string(rw::kPlanarClassLabels[std::size_t(k)]) : std::to_string(k - rw::kOrigin),
+                                     std::to_string(int(m_dosu[std::size_t(k)]))};
+        if (theory) {
+            const double expected = ExpectedCount(m_mode, k, m_recordedTrials());
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", expected);
+            row.emplace_back(text);
+        }
+        rows.push_back(std::move(row));
+    }
+    window().describe(*Picture1, "度数", rows);
 }
 
 void GraphWindow::copyImage()

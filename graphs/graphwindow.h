@@ -53,10 +53,15 @@ protected:
     int16_t j = 0;
 
 private:
+    // The bars as a table for screen readers: each class and its count, and what theory expects
+    // while the marks are shown.
+    void describeBars();
     void copyImage();
     void saveImage();
 
     std::function<int()> m_recordedTrials;
+    rw::Mode m_mode;
+    int m_classes;
     std::unique_ptr<TheoryOverlay> m_overlay;
 };
 

@@ -45,6 +45,9 @@ EM_JS(void, js_tab_order, (int window, const char* ids), { RW.tabOrder(window, U
 EM_JS(void, js_table, (int window, const char* name, const char* rows), {
     RW.table(window, UTF8ToString(name), UTF8ToString(rows).split(";").map((r) => r.split(",").map(Number)));
 });
+EM_JS(void, js_describe, (int window, int picture, const char* name, const char* rows), {
+    RW.describe(window, picture, UTF8ToString(name), UTF8ToString(rows).split("\n").map((r) => r.split("\t")));
+});
 EM_JS(void, js_menu, (int window, int id, const char* text, int kind, int shortcut), {
     RW.menu(window, id, UTF8ToString(text), kind, shortcut);
 });
@@ -482,6 +485,17 @@ public:
     }
 
     void announce(std::string_view said) override { js_set(m_id, "announce", text(said).c_str()); }
+    void describe(forms::Control& picture, std::string_view name, std::span<const std::vector<std::string>> rows) override
+    {
+        std::string joined;
+        for (const auto& row : rows) {
+            if (!joined.empty())
+                joined += "\n";
+            for (std::size_t k = 0; k < row.size(); ++k)
+                joined += (k ? "\t" : "") + row[k];
+        }
+        js_describe(m_id, idOf(picture), text(name).c_str(), joined.c_str());
+    }
 
     forms::MenuEntry& addMenuEntry(std::string_view entry, forms::Shortcut shortcut, std::function<void()> chosen) override
     {

@@ -123,6 +123,21 @@ def check_lesson(d):
         document.querySelector(`section[data-name="Form1"] [data-name="${n}"]`).getAttribute("aria-label"))""")
     assert names == ["ふらつき回数", "距離の平均", "ｘ＝"], f"the readouts are named {names}"
 
+    # The chart's bars, as a screen reader reads them: each x and its count.
+    press(d, "Command5")
+    table = wait(d, lambda: d.execute_script("""const t = document.querySelector('section[data-name="Form2"] table');
+        return t && [...t.rows].map((r) => [...r.cells].map((c) => c.textContent));"""), "the x chart's table")
+    assert table[0] == ["ｘ座標", "度数"] and len(table) == 32, table[:2]
+    counted = [row for row in table[1:] if row[1] != "0"]
+    assert counted == [[before[0], "1"]], f"the bars read {counted}, trial 1 ended at x = {before[0]}"
+    close = d.execute_script("""const r = document.querySelector('section[data-name="Form2"] [data-name="Command1"]')
+        .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];""")
+    for kind in ("mousePressed", "mouseReleased"):
+        d.execute_cdp_cmd("Input.dispatchMouseEvent",
+                          {"type": kind, "x": close[0], "y": close[1], "button": "left", "clickCount": 1})
+    wait(d, lambda: not d.execute_script("return document.querySelector('section[data-name=\"Form2\"]')"),
+         "the chart to close")
+
     # A finger finds the menu: the button in the title bar opens it.
     button = d.execute_script("""const b = document.querySelector('section[data-name="Form1"] .rw-menu-button');
         const r = b.getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height];""")

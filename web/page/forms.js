@@ -685,6 +685,29 @@ const RW = (() => {
         w.inner.append(grid);
     }
 
+    // What a picture shows, as a table that screen readers read in its place; it is never drawn.
+    function describe(windowId, pictureId, name, rows) {
+        const w = windows.get(windowId);
+        const picture = elements.get(pictureId);
+        if (!w || !picture)
+            return;
+        const table = document.createElement("table");
+        table.className = "rw-table";
+        table.id = `rw-described-${pictureId}`;
+        table.setAttribute("aria-label", name);
+        rows.forEach((cells, r) => {
+            const line = table.insertRow();
+            for (const text of cells) {
+                const cell = document.createElement(r === 0 ? "th" : "td");
+                cell.textContent = text;
+                line.append(cell);
+            }
+        });
+        document.getElementById(table.id)?.remove();
+        w.inner.append(table);
+        picture.el.setAttribute("aria-describedby", table.id);
+    }
+
     function menu(windowId, id, text, kind, shortcut) {
         const w = windows.get(windowId);
         const item = { id, text, kind, shortcut, enabled: true, checked: false };
@@ -1001,7 +1024,7 @@ const RW = (() => {
 
     return {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
-        condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, menu, show, raise, close, timer, msgbox,
+        condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, describe, menu, show, raise, close, timer, msgbox,
         copyText, copyPicture, picturePng, save, post, trace, end, sound, clock, keep, kept, unsaved,
     };
 })();
