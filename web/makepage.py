@@ -2,9 +2,10 @@
 """Assembles the program's page: one HTML file holding the page's script, the program (its
 WebAssembly inside its script), the cues, the icon and the face. Every script is inline, and the
 page's Content-Security-Policy allows exactly those scripts (by their hashes) and nothing from
-elsewhere. Beside the page go what a web server needs to offer it as an app that works offline: the
-manifest, the service worker and the manifest's icons. Opened from a file, the page uses none of
-them.
+elsewhere. Beside the page go what a web server needs to offer it as an app that works offline: the same page as
+index.html (a server answers the folder with it), the manifest, the service worker and the
+manifest's icons. Opened from a file, the page uses none of them. The same inputs give the same
+bytes, wherever they and the output lie.
 
     makepage.py --shell shell.html --forms forms.js --program randomwalk.js --icon icon-32.png
                 --cue pinpon.wav --cue endpinpon.wav [--font face.woff2] OUT_DIR/randomwalk.html
@@ -14,6 +15,7 @@ import base64
 import hashlib
 import json
 import os
+import re
 import struct
 import sys
 import zlib
@@ -85,15 +87,20 @@ def main():
     cues = "window.RW_CUES = " + json.dumps(
         {os.path.basename(c): data_url(c, "audio/wav") for c in args.cue}) + ";"
     # Served from a web server, the page links its manifest and registers its service worker, which
-    # keeps it for offline use; opened from a file it needs neither.
+    # keeps it for offline use; opened from a file it needs neither. A returning
+    # pupil's page asks for the worker at once, so that a new build's is kept before the pupil goes
+    # offline; offline, that check fails, and nothing is lost.
     cues += """
 if (location.protocol.startsWith("http")) {
     const manifest = document.createElement("link");
     manifest.rel = "manifest";
     manifest.href = "manifest.webmanifest";
     document.head.append(manifest);
-    if ("serviceWorker" in navigator)
-        navigator.serviceWorker.register("sw.js").catch(() => {});
+    if ("serviceWorker" in navigator) {
+        navigator.serviceWorker.register("sw.js")
+            .then((registration) => registration.active && registration.update())
+            .catch(() => {});
+    }
 }"""
     font = ""
     if args.font:
@@ -124,7 +131,6 @@ if (location.protocol.startsWith("http")) {
         "form-action 'none'",
         "base-uri 'none'",
     ])
-    icon = read_png_rgb(args.icon)
     head = '<link rel="icon" href="%s">' % data_url(args.icon, "image/png")
     licence = ""
     if args.font and args.font_licence:
@@ -137,57 +143,100 @@ if (location.protocol.startsWith("http")) {
                  "install IPAPGothic (Debian: fonts-ipafont-gothic): the page names it after RW Gothic.\n\n"
                  + text.replace("--", "- -") + "\n-->")
         licence = text
-    for key, value in (("@CSP@", csp), ("@MANIFEST@", head), ("@FONT@", font),
-                       ("@CUES@", cues), ("@FORMS@", forms), ("@PROGRAM@", program)):
-        page = page.replace(key, value, 1)
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(page)
+    # In one pass, so that nothing put in is read again for a placeholder.
+    values = {"CSP": csp, "MANIFEST": head, "FONT": font, "CUES": cues, "FORMS": forms, "PROGRAM": program}
+    page = re.sub(r"@(%s)@" % "|".join(values), lambda m: values[m.group(1)], page)
 
     folder = os.path.dirname(os.path.abspath(args.out))
     name = os.path.basename(args.out)
+    write_page(folder, name, page)
     if licence:
-        with open(os.path.join(folder, "font-licence.txt"), "w", encoding="utf-8") as f:
-            f.write(licence)
+        write(os.path.join(folder, "font-licence.txt"), licence.encode("utf-8"))
+    icon = read_png_rgb(args.icon)
     for size in (192, 512):
-        with open(os.path.join(folder, f"icon-{size}.png"), "wb") as f:
-            f.write(enlarged(icon, size))
+        write(os.path.join(folder, f"icon-{size}.png"), enlarged(icon, size))
     manifest = {
         "name": "酔っぱらいの足どり(ランダムウォーク)",
         "short_name": "ランダムウォーク",
         "lang": "ja",
-        "start_url": name,
+        # The folder, which the server answers with index.html: the page the worker keeps.
+        "id": "./",
+        "start_url": "./",
         "scope": "./",
         "display": "standalone",
         "background_color": "#3a6ea5",
         "theme_color": "#1c4f8a",
         "icons": [{"src": f"icon-{size}.png", "sizes": f"{size}x{size}", "type": "image/png"} for size in (192, 512)],
     }
-    with open(os.path.join(folder, "manifest.webmanifest"), "w", encoding="utf-8") as f:
-        json.dump(manifest, f, ensure_ascii=False, indent=2)
-    # A new page makes a new cache: the worker's name for it changes with the page's bytes.
-    version = hashlib.sha256(page.encode("utf-8")).hexdigest()[:16]
-    files = [name, "manifest.webmanifest", "icon-192.png", "icon-512.png"]
-    with open(os.path.join(folder, "sw.js"), "w", encoding="utf-8") as f:
-        f.write(SERVICE_WORKER.replace("@VERSION@", version).replace("@FILES@", json.dumps(files)))
+    write(os.path.join(folder, "manifest.webmanifest"),
+          (json.dumps(manifest, ensure_ascii=False, indent=2) + "\n").encode("utf-8"))
 
 
-# Keeps the page's files for offline use; a request is answered from the cache, else the server.
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_page(folder, name, page):
+    """Writes the page into folder as name and as index.html, and the service worker, whose cache is
+    named for the page's bytes."""
+    data = page.encode("utf-8")
+    for file in sorted({name, "index.html"}):
+        write(os.path.join(folder, file), data)
+    worker = (SERVICE_WORKER.replace("@VERSION@", hashlib.sha256(data).hexdigest()[:16])
+              .replace("@FILES@", json.dumps(["./", "manifest.webmanifest", "icon-192.png", "icon-512.png"]))
+              .replace("@PAGES@", json.dumps(sorted({"./", "index.html", name}))))
+    write(os.path.join(folder, "sw.js"), worker.encode("utf-8"))
+
+
+# Keeps the page's files for offline use, in a cache named for the page it was built with. A new
+# build is a new worker, which fills its own cache past the browser's HTTP cache (a static server's
+# old file looks fresh to it for a while), takes over at once and drops the caches before it. The
+# page itself comes from the server, revalidated, so that a new build shows on the first load;
+# offline, or when the server has not answered within a few seconds, the kept page answers. The
+# rest is answered from the cache.
 SERVICE_WORKER = """"use strict";
-const CACHE = "randomwalk-@VERSION@";
+// The folder's own caches end with its address: another copy of the page on the same site, in a
+// folder of its own, keeps its caches.
+const FOLDER = " " + self.registration.scope;
+const CACHE = "randomwalk-@VERSION@" + FOLDER;
 const FILES = @FILES@;
+// The page, under each name it is served by; the cache keeps it as the first of FILES.
+const PAGES = @PAGES@.map((name) => new URL(name, location).href);
+const PATIENCE_MS = 3000;
 self.addEventListener("install", (event) => {
-    event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
+    event.waitUntil(caches.open(CACHE)
+        .then((cache) => cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" }))))
+        .then(() => self.skipWaiting()));
 });
 self.addEventListener("activate", (event) => {
     event.waitUntil(caches.keys()
-        .then((keys) => Promise.all(keys.filter((key) => key !== CACHE).map((key) => caches.delete(key))))
+        .then((keys) => Promise.all(keys.filter((key) => key.endsWith(FOLDER) && key !== CACHE)
+            .map((key) => caches.delete(key))))
         .then(() => self.clients.claim()));
 });
+function kept(request) {
+    return caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true }));
+}
+function page(request) {
+    const own = kept(FILES[0]);
+    const fresh = fetch(request, { cache: "no-cache" })
+        .then((response) => response.ok || response.type === "opaqueredirect" ? response
+            : own.then((hit) => hit || response));
+    const late = new Promise((resolve) => setTimeout(resolve, PATIENCE_MS)).then(() => own);
+    return Promise.race([
+        fresh.catch(() => own.then((hit) => hit || Response.error())),
+        late.then((hit) => hit || fresh),
+    ]);
+}
 self.addEventListener("fetch", (event) => {
     if (event.request.method !== "GET")
         return;
-    event.respondWith(caches.match(event.request, { ignoreSearch: true })
-        .then((hit) => hit || fetch(event.request)));
+    const url = new URL(event.request.url);
+    if (PAGES.includes(url.origin + url.pathname))
+        event.respondWith(page(event.request));
+    else
+        event.respondWith(kept(event.request).then((hit) => hit || fetch(event.request)));
 });
 """
 
