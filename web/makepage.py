@@ -2,7 +2,8 @@
 """Assembles the program's page: one HTML file holding the page's script, the program (its
 WebAssembly inside its script), the cues, the icon and the face. Every script is inline, and the
 page's Content-Security-Policy allows exactly those scripts (by their hashes) and nothing from
-elsewhere. Beside the page go what a web server needs to offer it as an app that works offline: the same page as
+elsewhere; its one style block likewise, and script addresses only through Trusted Types. Beside the
+page go what a web server needs to offer it as an app that works offline: the same page as
 index.html (a server answers the folder with it), the manifest, the service worker and the
 manifest's icons. Opened from a file, the page uses none of them. The same inputs give the same
 bytes, wherever they and the output lie.
@@ -62,7 +63,7 @@ def enlarged(icon, size):
     return png_rgb(size, size, out)
 
 
-def script_hash(text):
+def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
 
@@ -87,7 +88,8 @@ def main():
     cues = "window.RW_CUES = " + json.dumps(
         {os.path.basename(c): data_url(c, "audio/wav") for c in args.cue}) + ";"
     # Served from a web server, the page links its manifest and registers its service worker, which
-    # keeps it for offline use; opened from a file it needs neither. A returning
+    # keeps it for offline use; opened from a file it needs neither. The page requires Trusted Types
+    # for script addresses: the worker's goes through a policy that passes it alone. A returning
     # pupil's page asks for the worker at once, so that a new build's is kept before the pupil goes
     # offline; offline, that check fails, and nothing is lost.
     cues += """
@@ -97,11 +99,18 @@ if (location.protocol.startsWith("http")) {
     manifest.href = "manifest.webmanifest";
     document.head.append(manifest);
     if ("serviceWorker" in navigator) {
-        navigator.serviceWorker.register("sw.js")
+        const worker = window.trustedTypes ? trustedTypes.createPolicy("@POLICY@", {
+            createScriptURL: (url) => {
+                if (url !== "sw.js")
+                    throw new TypeError("not the page's worker: " + url);
+                return url;
+            },
+        }).createScriptURL("sw.js") : "sw.js";
+        navigator.serviceWorker.register(worker)
             .then((registration) => registration.active && registration.update())
             .catch(() => {});
     }
-}"""
+}""".replace("@POLICY@", POLICY)
     font = ""
     if args.font:
         # A text line's ascent and descent per pixel of size, as the desktop's Qt reads them from
@@ -117,11 +126,17 @@ if (location.protocol.startsWith("http")) {
     for text in scripts:
         if "</script" in text.lower():
             sys.exit(f"makepage.py: a script holds </script>")
+    styles = re.findall(r"<style>(.*?)</style>", page, re.S)
+    if len(styles) != 1 or "<style" in page.replace("<style>", "", 1):
+        sys.exit("makepage.py: the shell must hold one <style> block")
+    style = styles[0].replace("@FONT@", font)
     csp = "; ".join([
         "default-src 'none'",
-        "script-src " + " ".join(script_hash(s) for s in scripts) + " 'wasm-unsafe-eval'",
-        "style-src 'unsafe-inline'",
-        "img-src data: blob:",
+        "script-src " + " ".join(sha256(s) for s in scripts) + " 'wasm-unsafe-eval'",
+        # The style block by its hash; the page's script sets only properties of elements' style.
+        "style-src " + sha256(style),
+        # The manifest's icons are the site's own, which the browser loads under this policy.
+        "img-src 'self' data: blob:",
         "media-src data: blob:",
         "font-src data:",
         "manifest-src 'self'",
@@ -130,6 +145,9 @@ if (location.protocol.startsWith("http")) {
         "connect-src data:",
         "form-action 'none'",
         "base-uri 'none'",
+        # No text becomes markup or a script address unchecked; the one policy passes the worker's.
+        "require-trusted-types-for 'script'",
+        "trusted-types " + POLICY,
     ])
     head = '<link rel="icon" href="%s">' % data_url(args.icon, "image/png")
     licence = ""
@@ -188,6 +206,9 @@ def write_page(folder, name, page):
               .replace("@PAGES@", json.dumps(sorted({"./", "index.html", name}))))
     write(os.path.join(folder, "sw.js"), worker.encode("utf-8"))
 
+
+# The one Trusted Types policy the page makes.
+POLICY = "randomwalk"
 
 # Keeps the page's files for offline use, in a cache named for the page it was built with. A new
 # build is a new worker, which fills its own cache past the browser's HTTP cache (a static server's
