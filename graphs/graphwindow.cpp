@@ -3,7 +3,7 @@
 #include "graphs/chart.h"
 #include "engine/walkrule.h"
 
-#include <cstdio>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -56,10 +56,9 @@ void GraphWindow::describeBars()
         std::vector<std::string> row{planar ? std::string(rw::kPlanarClassLabels[std::size_t(k)]) : std::to_string(k - rw::kOrigin),
                                      std::to_string(int(m_dosu[std::size_t(k)]))};
         if (theory) {
-            const double expected = ExpectedCount(m_mode, k, m_recordedTrials());
-            char text[32];
-            std::snprintf(text, sizeof text, "%.1f", expected);
-            row.emplace_back(text);
+            // To a tenth, as "12.3"; no printf of floating point, whose code the page would carry.
+            const long tenths = std::lround(ExpectedCount(m_mode, k, m_recordedTrials()) * 10.0);
+            row.push_back(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
         }
         rows.push_back(std::move(row));
     }
