@@ -80,3 +80,18 @@ build_web() {
     emcmake cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRANDOMWALK_WEB_OUT="$out" >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
+
+# check_site OUT_DIR: site/, the page kept in the repository for teachers to download, must hold
+# exactly what OUT_DIR (a build of the current source) holds, byte for byte.
+check_site() {
+    local out=$1 stale=()
+    local name
+    for name in $( (cd "$out" && ls; cd "$ROOT/site" 2>/dev/null && ls) | sort -u); do
+        cmp -s "$out/$name" "$ROOT/site/$name" || stale+=("$name")
+    done
+    if [ ${#stale[@]} -gt 0 ]; then
+        echo "site/ differs from what the source builds (${stale[*]}); refresh it with: scripts/refresh-site" >&2
+        return 1
+    fi
+}
+
