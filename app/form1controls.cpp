@@ -101,11 +101,11 @@ void Form1Controls::buildFixedControls(forms::Window& window)
     Picture1->setAccessibleName("歩行フィールド");
     Picture2->setAccessibleName("酔っぱらい");
     // Each readout is read by the caption beside it.
-    Label6->setAccessibleName("ふらつき回数");
-    Label74->setAccessibleName("距離の平均");
-    Label72->setAccessibleName("第…回目");
-    Label2->setAccessibleName("ｘ＝");
-    Label4->setAccessibleName("ｙ＝");
+    window.nameReadout(*Label6, "ふらつき回数");
+    window.nameReadout(*Label74, "距離の平均");
+    window.nameReadout(*Label72, "第…回目");
+    window.nameReadout(*Label2, "ｘ＝");
+    window.nameReadout(*Label4, "ｙ＝");
 }
 
 // Row by row, left to right: a cell's right neighbour lies on top of it, so a wide kr cell keeps

@@ -66,6 +66,10 @@ public:
     // wants heard as it happens (a trial recorded), where its controls change too often to be
     // read out each time. A platform whose screen readers read the controls may ignore it.
     virtual void announce(std::string_view text) { (void)text; }
+    // The caption a readout is read by where the platform's screen readers would read a bare
+    // number otherwise (a page); the desktop's read the readout's text as its name, as they always
+    // have, and may ignore it.
+    virtual void nameReadout(Label& readout, std::string_view caption) { (void)readout, (void)caption; }
     // What a picture shows, as a table of texts that screen readers read in its place (the first
     // row the headings); nothing of it is drawn. A platform whose readers cannot use it may ignore it.
     virtual void describe(Control& picture, std::string_view name, std::span<const std::vector<std::string>> rows)

@@ -485,6 +485,7 @@ public:
     }
 
     void announce(std::string_view said) override { js_set(m_id, "announce", text(said).c_str()); }
+    void nameReadout(forms::Label& readout, std::string_view caption) override { readout.setAccessibleName(caption); }
     void describe(forms::Control& picture, std::string_view name, std::span<const std::vector<std::string>> rows) override
     {
         std::string joined;
