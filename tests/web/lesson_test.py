@@ -128,6 +128,9 @@ def check_lesson(d):
     table = wait(d, lambda: d.execute_script("""const t = document.querySelector('section[data-name="Form2"] table');
         return t && [...t.rows].map((r) => [...r.cells].map((c) => c.textContent));"""), "the x chart's table")
     assert table[0] == ["ｘ座標", "度数"] and len(table) == 32, table[:2]
+    drawn = d.execute_script("""const r = document.querySelector('section[data-name="Form2"] table')
+        .getBoundingClientRect(); return [r.width, r.height];""")
+    assert drawn[0] <= 2 and drawn[1] <= 2, f"the table for screen readers shows on the chart: {drawn}"
     counted = [row for row in table[1:] if row[1] != "0"]
     assert counted == [[before[0], "1"]], f"the bars read {counted}, trial 1 ended at x = {before[0]}"
     close = d.execute_script("""const r = document.querySelector('section[data-name="Form2"] [data-name="Command1"]')

@@ -691,8 +691,9 @@ const RW = (() => {
         const picture = elements.get(pictureId);
         if (!w || !picture)
             return;
+        // Never drawn: a table would not shrink to nothing in the window's corner as a div does.
         const table = document.createElement("table");
-        table.className = "rw-table";
+        table.className = "rw-unseen";
         table.id = `rw-described-${pictureId}`;
         table.setAttribute("aria-label", name);
         rows.forEach((cells, r) => {
