@@ -45,8 +45,46 @@ def chromium(scale=None, logs=False):
 
 
 # Run in the page (before it loads, or before it copies): keeps in window.RW_COPIED every text the
-# page hands to the clipboard, then passes it on.
+# page hands to the clipboard, then passes it on. What lands on the clipboard is another matter:
+# clipboard_text() reads that.
 CLIPBOARD_SPY = """
     window.RW_COPIED = [];
     const write = navigator.clipboard.writeText.bind(navigator.clipboard);
     navigator.clipboard.writeText = (text) => { window.RW_COPIED.push(text); return write(text); };"""
+
+
+def _text_box(d, text):
+    """A text box the test lays over the page, holding `text`, with the focus (from a click)."""
+    box = d.execute_script("""
+        const box = document.createElement("textarea");
+        box.style.cssText = "position: fixed; left: 0; top: 0; width: 200px; height: 60px; z-index: 2147483647";
+        box.value = arguments[0];
+        document.body.append(box);
+        return box;""", text)
+    box.click()
+    return box
+
+
+def _ctrl(d, letter, command):
+    """Ctrl+letter from the keyboard, doing the editing command it does in a text box."""
+    key = {"key": letter, "code": "Key" + letter.upper(), "windowsVirtualKeyCode": ord(letter.upper()), "modifiers": 2}
+    d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", "commands": [command], **key})
+    d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
+
+def clipboard_text(d):
+    """The text on Chromium's clipboard, as a pupil pastes it: Ctrl+V into a text box laid over the
+    page for it, then taken away."""
+    box = _text_box(d, "")
+    _ctrl(d, "v", "paste")
+    text = box.get_property("value")
+    d.execute_script("arguments[0].remove()", box)
+    return text
+
+
+def put_on_clipboard(d, text):
+    """Puts `text` on Chromium's clipboard as a pupil copies it: Ctrl+A and Ctrl+C in a text box."""
+    box = _text_box(d, text)
+    _ctrl(d, "a", "selectAll")
+    _ctrl(d, "c", "copy")
+    d.execute_script("arguments[0].remove()", box)

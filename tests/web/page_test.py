@@ -18,12 +18,15 @@ import re
 import shutil
 import socket
 import statistics
+import struct
 import subprocess
 import tempfile
 import sys
 import time
+import zlib
 
-from browsers import CLIPBOARD_SPY, SKIP, chromium, need_chromium, need_page, need_selenium
+from browsers import (SKIP, chromium, clipboard_text, need_chromium, need_page, need_selenium,
+                      put_on_clipboard)
 
 page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
 need_selenium()
@@ -81,6 +84,61 @@ def window(driver, name):
 
 def usable(element):
     return element.is_enabled() and "rw-disabled" not in (element.get_attribute("class") or "")
+
+
+def focused_name(d):
+    """The data-name of the control holding the keyboard's focus, "" outside every control."""
+    return d.execute_script("return document.activeElement?.closest('[data-name]')?.dataset.name || ''")
+
+
+def box(d, element):
+    return d.execute_script("return arguments[0].getBoundingClientRect().toJSON()", element)
+
+
+def centre(d, element):
+    r = box(d, element)
+    return r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
+
+
+def tap(d, x, y):
+    """A finger's tap at (x, y) of the viewport."""
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def png_rows(data):
+    """The rows of (r, g, b) of an 8-bit, non-interlaced RGB or RGBA PNG, as the browsers'
+    screenshots are."""
+    assert data.startswith(b"\x89PNG\r\n\x1a\n"), data[:8]
+    at, packed = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            packed += body
+        at += 12 + length
+    assert depth == 8 and colour in (2, 6) and not interlace, (depth, colour, interlace)
+    n = 3 if colour == 2 else 4
+    raw, stride, rows, above = zlib.decompress(packed), width * n, [], bytearray(width * n)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for k in range(stride):
+            a, b, c = (line[k - n] if k >= n else 0), above[k], (above[k - n] if k >= n else 0)
+            if kind == 1:
+                line[k] = (line[k] + a) & 255
+            elif kind == 2:
+                line[k] = (line[k] + b) & 255
+            elif kind == 3:
+                line[k] = (line[k] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                nearest = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
+                line[k] = (line[k] + nearest) & 255
+        rows.append([tuple(line[x:x + 3]) for x in range(0, stride, n)])
+        above = line
+    return rows
 
 
 def check_opens_offline_without_errors(d):
@@ -241,18 +299,25 @@ def check_dragged_by_its_title(d, frame):
     assert moved == (30, 20), f"the window moved by {moved} under a finger's drag of (30, 20)"
 
 
-# Ctrl+C in the main window copies the results as text, and Ctrl+S saves them as the desktop does,
-# a download named as the desktop names the file; a long press opens the context menu, as a right click does.
+# Ctrl+C in the main window copies the results as text onto the clipboard, through the browser's
+# clipboard or, where that is refused, through a copy of a selection; Ctrl+S saves them as the
+# desktop does, a download named as the desktop names the file; a long press opens the context
+# menu, as a right click does.
 def check_save_and_long_press(d):
     folder = tempfile.mkdtemp()
     d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
     main = lambda name: control(d, "Form1", name)
-    main("Picture1").click()
-    d.execute_script(CLIPBOARD_SPY)
-    ActionChains(d).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
-    copied = wait(d, lambda: d.execute_script("return window.RW_COPIED[0]"), "Ctrl+C to copy the results")
     row = "\t".join(["1", main("xz(1)").text, main("yz(1)").text, main("kr(1)").text])
-    assert copied.startswith("平面移動\n回数\tｘ座標\tｙ座標\t距離\n" + row + "\n"), repr(copied[:60])
+    for way, setting in (("the browser's clipboard", "granted"), ("a copy of a selection", "denied")):
+        d.execute_cdp_cmd("Browser.setPermission", {"permission": {"name": "clipboard-write"}, "setting": setting})
+        put_on_clipboard(d, "-")
+        main("Picture1").click()
+        ActionChains(d).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform()
+        copied = wait(d, lambda: (lambda text: text if text != "-" else None)(clipboard_text(d)),
+                      f"the results on the clipboard through {way}")
+        assert copied.startswith("平面移動\n回数\tｘ座標\tｙ座標\t距離\n" + row + "\n"), f"through {way}: {copied[:60]!r}"
+    d.execute_cdp_cmd("Browser.resetPermissions", {})
+    main("Picture1").click()
     ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
     saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".csv")], "the download")
     assert re.fullmatch(r"ランダムウォーク-\d{8}-\d{4}\.csv", saved[0]), saved
@@ -295,15 +360,18 @@ def check_exit_closes_an_app_window(d):
 
 
 # A short run in WebKit: the first two trials recorded as a pupil reads them (a distance of the
-# final x and y, after 30 unit steps), the third not yet, and the average that of the two.
+# final x and y, after 30 unit steps), no third after the stop, and the average that of the two.
 def check_short_run(d):
     d.get("file://" + page)
     main = lambda name: control(d, "Form1", name)
     wait(d, lambda: usable(main("Command6")), "the start button")
     main("Command6").click()
+    started = d.execute_script("return performance.now()")
     wait(d, lambda: main("kr(2)").text != "", "the second trial")
     main("Command7").click()
     wait(d, lambda: usable(main("Command6")), "the stop")
+    # A stop that did not stop would record trial 3 at 15.1 s after the start.
+    wait(d, lambda: d.execute_script("return performance.now()") - started > 16500, "16.5 s after the start")
     distances = []
     for k in (1, 2):
         x, y, r = (int(main(f"xz({k})").text), int(main(f"yz({k})").text), float(main(f"kr({k})").text))
@@ -364,12 +432,16 @@ def check_hidden_tab_catches_up(d):
     time.sleep(13.0)  # the time held back: trial 2 falls due at 11.1 s, trial 3 at 15.1 s
     d.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
     wait(d, lambda: main("kr(2)").text != "", "the second trial after the return")
+    # Trial 3, due after the return, comes on time and no earlier.
+    wait(d, lambda: main("kr(3)").text != "", "the third trial")
     events = traced(d)
     started = [clock for clock, _, event in events if event == "Timer2 on"][0]
     for k in (1, 2, 3):
-        for clock, _, event in events:
-            if event == f"trial {k} recorded":
-                assert abs(clock - (started + 4000 * k + 3100)) <= 2, f"trial {k} recorded at {clock - started} ms"
+        recorded = [(clock, real) for clock, real, event in events if event == f"trial {k} recorded"]
+        assert len(recorded) == 1, f"trial {k} recorded {len(recorded)} times"
+        clock, real = recorded[0]
+        assert abs(clock - (started + 4000 * k + 3100)) <= 2, f"trial {k} recorded at {clock - started} ms"
+        assert real >= clock - 1, f"trial {k} delivered {clock - real} ms early"
 
 
 # The walk field's axes at a fractional device pixel ratio: every line on whole device pixels, the
@@ -432,7 +504,8 @@ def traced(d):
 
 # One whole run in real time, read from the page's trace (?trace): trial k falls due at
 # 4000 k + 3100 ms after the start on the program's clock and is recorded then, once; the real
-# time it was delivered at is never earlier, and most of the time hardly later.
+# time it was delivered at is never earlier, and most of the time hardly later. The chart opened
+# after the run stays on top, holding the keyboard, through the ticks of the finished run.
 def check_whole_run(d):
     main = lambda name: control(d, "Form1", name)
     wait(d, lambda: usable(main("Command6")), "the start button")
@@ -442,7 +515,7 @@ def check_whole_run(d):
         time.sleep(1)
     assert main("kr(51)").text != "", "trial 51 was not recorded within 280 s"
     wait(d, lambda: usable(main("Command3")), "the finishing tick to free the exit button")
-    events = traced(d)
+    events = traced(d)  # the browser's log hands each line over once: keep them
     started = [clock for clock, _, event in events if event == "Timer2 on"]
     assert started, "no start in the trace"
     late = []
@@ -456,6 +529,335 @@ def check_whole_run(d):
     assert statistics.median(late) < 100, f"median lateness {statistics.median(late)} ms"
     assert [main(f"kr({k})").text != "" for k in range(1, 52)] == [True] * 51
     assert main("Label74").text != "", "the average"
+
+    main("Command5").click()
+    wait(d, lambda: window(d, "Form3"), "the chart after the whole run")
+    opened = d.execute_script("return performance.timeOrigin + performance.now()")
+    # The finished run's timer still ticks every 4 s, each tick traced at the clock it was due at.
+    ticks = lambda: {clock for clock, _, _ in events if clock > opened and (clock - started[0]) % 4000 == 0}
+    wait(d, lambda: events.extend(traced(d)) or len(ticks()) >= 2, "two ticks of the finished run after the chart opened")
+    z = {name: int(d.execute_script("return getComputedStyle(arguments[0]).zIndex", window(d, name)) or 0)
+         for name in ("Form1", "Form3")}
+    assert z["Form3"] > z["Form1"], f"two ticks after it opened, the chart is under the main window: z-index {z}"
+    assert not d.execute_script("return !!document.activeElement?.closest('section[data-name=\"Form1\"]')"), \
+        f"two ticks after the chart opened, the main window has the focus ({focused_name(d)})"
+
+
+# The walk field's black ground, on the screen: points of each quadrant, clear of the axes, their
+# ticks and numbers, and of the walker at the origin.
+def check_walk_field_black(d):
+    wait(d, lambda: window(d, "Form1"), "the main window")
+    field = control(d, "Form1", "Picture1")
+    rows = png_rows(field.screenshot_as_png)
+    height, width = len(rows), len(rows[0])
+    # Points in the field's own scale, 36 across and 40 down, the axes crossing at (18, 20).
+    points = [(5, 5), (30, 5), (5, 33), (31, 34)]
+    seen = {(x, y): rows[round(y * height / 40)][round(x * width / 36)] for x, y in points}
+    assert all(p == (0, 0, 0) for p in seen.values()), f"the walk field's ground: {seen}"
+
+
+# The option buttons show the mode the program walks in, however it was chosen: a click on an
+# option's caption or on its button, a finger's tap, or ↓ from 平面移動. Once the run has started
+# the greyed pair still shows it, the walker keeps to the x axis, and the graph is the x chart.
+def check_chosen_mode_shows(d):
+    d.get("file://" + page)
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command6")), "the start button")
+    radio = lambda name: main(name).find_element(By.TAG_NAME, "input")
+    planar, linear = "平面移動", "直線移動"
+    shown = lambda: " and ".join(caption for name, caption in (("Option1", planar), ("Option2", linear))
+                                 if radio(name).get_property("checked")) or "neither"
+
+    def arrow_down_from_planar():
+        for _ in range(12):
+            if d.execute_script("return document.activeElement") == radio("Option1"):
+                break
+            ActionChains(d).send_keys(Keys.TAB).perform()
+        assert d.execute_script("return document.activeElement") == radio("Option1"), "Tab never reached 平面移動"
+        ActionChains(d).send_keys(Keys.ARROW_DOWN).perform()
+
+    ways = [("a click on its caption", lambda: ActionChains(d).move_to_element(main("Option2")).click().perform()),
+            ("a click on its button", lambda: ActionChains(d).move_to_element(radio("Option2")).click().perform()),
+            ("↓ from 平面移動", arrow_down_from_planar)]
+    if engine == "chromium":
+        ways.append(("a finger's tap", lambda: tap(d, *centre(d, main("Option2")))))
+    problems = []
+    assert shown() == planar, f"on opening the options show {shown()} chosen"
+    for way, choose in ways:
+        choose()
+        if shown() != linear:
+            problems.append(f"直線移動 chosen by {way} shows {shown()} chosen")
+        ActionChains(d).move_to_element(main("Option1")).click().perform()
+        if shown() != planar:
+            problems.append(f"平面移動 chosen again after {way} shows {shown()} chosen")
+
+    ActionChains(d).move_to_element(main("Option2")).click().perform()
+    main("Command6").click()
+    wait(d, lambda: main("Label72").text == "1", "the first trial's tick")
+    if shown() != linear or usable(main("Option1")):
+        problems.append(f"at the run's first trial the options show {shown()} chosen, "
+                        f"平面移動 {'usable' if usable(main('Option1')) else 'greyed'}")
+    ys = []
+    wait(d, lambda: ys.append(main("Label4").text) or main("kr(1)").text != "", "the first trial's record")
+    if set(ys) - {"0"} or main("yz(1)").text != "0":
+        problems.append(f"a linear walk read y = {sorted(set(ys))}, recorded y = {main('yz(1)').text!r}")
+    main("Command7").click()
+    wait(d, lambda: usable(main("Command5")), "the graph button after the stop")
+    main("Command5").click()
+    wait(d, lambda: window(d, "Form2") or window(d, "Form3"), "a chart")
+    if not window(d, "Form2"):
+        problems.append("the linear run's graph is the distance chart (Form3), not the x chart (Form2)")
+    assert not problems, "; ".join(problems)
+
+
+# The exit question holds the keyboard and the pointer until it is answered: Tab and Shift+Tab go
+# round its buttons, and a click, a finger's tap, a right click or Shift+F10 on the main window
+# behind it does nothing. Escape and N answer No, and the page goes on; Y and Enter (はい is the
+# default button) answer Yes, and the page ends.
+def check_exit_question(d):
+    main = lambda name: control(d, "Form1", name)
+    in_question = "return !!document.activeElement?.closest('.rw-msgbox')"
+    problems = []
+
+    def ask():
+        wait(d, lambda: usable(main("Command3")), "the exit button")
+        main("Command3").click()
+        question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question")[0]
+        focused = d.execute_script("return document.activeElement.textContent")
+        if "はい" not in focused:
+            problems.append(f"the question opened with the focus on {focused!r}, not はい")
+        return question
+
+    d.get("file://" + page)
+    question = ask()
+    for shift in [False] * 4 + [True] * 4:
+        keys = ActionChains(d)
+        (keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) if shift else keys.send_keys(Keys.TAB)).perform()
+        if not d.execute_script(in_question):
+            problems.append(f"{'Shift+Tab' if shift else 'Tab'} took the focus out of the question, to "
+                            f"{focused_name(d) or d.execute_script('return document.activeElement.tagName')}")
+            break
+    behind = [("a click", lambda: ActionChains(d).move_to_element(main("Command6")).click().perform()),
+              ("a right click", lambda: ActionChains(d).context_click(main("Picture1")).perform())]
+    if engine == "chromium":
+        behind.append(("a finger's tap", lambda: tap(d, *centre(d, main("Command6")))))
+    for what, act in behind:
+        try:
+            act()
+        except Exception as refused:  # the driver may refuse to press an element under the question
+            problems.append(f"{what} behind the question: {type(refused).__name__}")
+        if usable(main("Command7")):
+            problems.append(f"{what} on 実験開始 behind the question started a run")
+        if d.find_elements(By.CSS_SELECTOR, ".rw-menu"):
+            problems.append(f"{what} behind the question opened a menu")
+    [b for b in question.find_elements(By.TAG_NAME, "button") if "いいえ" in b.text][0].click()
+    wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "いいえ to close the question")
+    question = ask()
+    ActionChains(d).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
+    if d.find_elements(By.CSS_SELECTOR, ".rw-menu"):
+        problems.append("Shift+F10 behind the question opened a menu")
+        ActionChains(d).send_keys(Keys.ESCAPE).perform()
+    [b for b in question.find_elements(By.TAG_NAME, "button") if "いいえ" in b.text][0].click()
+    wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "いいえ to close the question")
+
+    ended = lambda: d.find_element(By.ID, "ended").is_displayed()
+    for key, name, yes in ((Keys.ESCAPE, "Escape", False), ("n", "N", False), ("y", "Y", True),
+                           (Keys.ENTER, "Enter", True)):
+        ask()
+        ActionChains(d).send_keys(key).perform()
+        try:
+            wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), f"{name} to answer the question")
+        except AssertionError as problem:
+            problems.append(str(problem))
+            d.get("file://" + page)
+            continue
+        if yes:
+            try:
+                wait(d, ended, f"{name} (Yes) to end the page")
+            except AssertionError as problem:
+                problems.append(str(problem))
+            d.get("file://" + page)
+        elif ended() or not usable(main("Command6")) or usable(main("Command7")):
+            problems.append(f"{name} did not answer No: ended {ended()}, 実験開始 usable {usable(main('Command6'))}")
+            d.get("file://" + page)
+    assert not problems, "; ".join(problems)
+
+
+# Every shown window's title bar keeps a grip on the page: 48 px of it across, and its whole height.
+def grips_missing(d):
+    return d.execute_script("""
+        const out = [];
+        for (const frame of document.querySelectorAll("section.rw-window:not([hidden])")) {
+            const r = frame.querySelector(".rw-title").getBoundingClientRect();
+            const across = Math.min(r.right, innerWidth) - Math.max(r.left, 0);
+            if (across < 47.5 || r.top < -0.5 || r.bottom > innerHeight + 0.5)
+                out.push(`${frame.dataset.name}'s title at (${Math.round(r.left)}, ${Math.round(r.top)}) to ` +
+                         `(${Math.round(r.right)}, ${Math.round(r.bottom)}) in ${innerWidth} x ${innerHeight}`);
+        }
+        return out;""")
+
+
+# A window dragged by its title as far as the pointer or a finger goes keeps a grip of its title bar
+# on the page, and so does every open window when the browser's window shrinks (a tablet turned
+# upright); else a pupil could not bring it back.
+def check_windows_within_reach(d):
+    main = lambda name: control(d, "Form1", name)
+    title = lambda name: d.find_element(By.CSS_SELECTOR, f'section[data-name="{name}"] > .rw-title')
+
+    def held(name, end):
+        """A point of the window's title on the page, 10 px in from its left or right end."""
+        r, width = box(d, title(name)), d.execute_script("return innerWidth")
+        x = max(r["x"], 0) + 10 if end == "left" else min(r["x"] + r["width"], width) - 10
+        return x, r["y"] + r["height"] / 2
+
+    def mouse(name, to):
+        x, y = held(name, "right")
+        press = {"x": x, "y": y, "button": "left", "clickCount": 1}
+        d.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mousePressed", **press})
+        for step in range(1, 11):
+            d.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseMoved", "button": "left", "buttons": 1,
+                                                            "x": x + (to[0] - x) * step / 10,
+                                                            "y": y + (to[1] - y) * step / 10})
+        d.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseReleased", **press, "x": to[0], "y": to[1]})
+
+    def finger(name, to):
+        x, y = held(name, "right")
+        touch = lambda kind, points: d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
+        touch("touchStart", [{"x": x, "y": y}])
+        for step in range(1, 11):
+            touch("touchMove", [{"x": x + (to[0] - x) * step / 10, "y": y + (to[1] - y) * step / 10}])
+        touch("touchEnd", [])
+
+    def actions(name, to, end="right"):
+        # WebDriver's pointer stays on the page: its corner is as far as it goes.
+        x, y = held(name, end)
+        ActionChains(d).move_to_element_with_offset(title(name), x - centre(d, title(name))[0], 0) \
+            .click_and_hold().move_by_offset(to[0] - x, to[1] - y).release().perform()
+
+    width, height = d.execute_script("return [innerWidth, innerHeight]")
+    corner = (1, height - 1)
+    drags = [("the mouse to the page's bottom left corner", actions, corner)]
+    if engine == "chromium":
+        drags += [("the mouse far off below left", mouse, (-2000, 3000)),
+                  ("the mouse far off above right", mouse, (3000, -2000)),
+                  ("a finger to the page's bottom left corner", finger, corner)]
+    problems = []
+    for what, drag, to in drags:
+        d.get("file://" + page)
+        wait(d, lambda: usable(main("Command6")), "the main window")
+        drag("Form1", to)
+        missing = grips_missing(d)
+        if missing:
+            problems.append(f"after a drag by {what}: " + ", ".join(missing))
+
+    # The help window dragged to the right, where a narrower page would leave it.
+    d.get("file://" + page)
+    wait(d, lambda: usable(main("Command8")), "the help button")
+    main("Command8").click()
+    wait(d, lambda: window(d, "Form4"), "the help window")
+    actions("Form4", (width - 60, 200), end="left")
+    d.set_window_size(600, 500)
+    try:
+        wait(d, lambda: d.execute_script("return innerWidth") <= 600, "the page to narrow")
+        missing = grips_missing(d)
+        if missing:
+            problems.append("in a browser window of 600 x 500: " + ", ".join(missing))
+    finally:
+        d.set_window_size(1100, 900)
+    assert not problems, "; ".join(problems)
+
+
+# Run in the page before it loads: keeps a weak reference to every canvas the page makes, so that
+# the test can count those still alive. (DevTools' own count of objects, Runtime.queryObjects,
+# crashes this Chromium's renderer on the page, as any walk over the heap of its WebAssembly does.)
+CANVAS_COUNTER = """
+    window.RW_CANVASES = [];
+    const make = Document.prototype.createElement;
+    Document.prototype.createElement = function (name, ...rest) {
+        const made = make.call(this, name, ...rest);
+        if (String(name).toLowerCase() === "canvas")
+            window.RW_CANVASES.push(new WeakRef(made));
+        return made;
+    };"""
+
+
+def live_objects(d):
+    """Canvases, DOM nodes and JS event listeners of the page alive after a garbage collection."""
+    d.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+    canvases = d.execute_script("return window.RW_CANVASES.filter((c) => c.deref()).length")
+    counters = d.execute_cdp_cmd("Memory.getDOMCounters", {})
+    return {"canvases": canvases, "nodes": counters["nodes"], "listeners": counters["jsEventListeners"]}
+
+
+# A window closed is gone from the page's memory: opening and closing the chart and the help over
+# and over leaves no more canvases, DOM nodes or event listeners alive after the last time than
+# after the first few.
+def check_closed_windows_freed(d):
+    d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CANVAS_COUNTER})
+    d.get("file://" + page)
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command6")), "the start button")
+
+    def open_and_close():
+        main("Command6").click()
+        wait(d, lambda: usable(main("Command7")), "the run to start")
+        main("Command7").click()
+        wait(d, lambda: usable(main("Command5")), "the graph button after the stop")
+        main("Command5").click()
+        wait(d, lambda: window(d, "Form3"), "the chart")
+        control(d, "Form3", "Command1").click()
+        wait(d, lambda: window(d, "Form3") is None, "the chart to close")
+        main("Command8").click()
+        wait(d, lambda: window(d, "Form4"), "the help")
+        control(d, "Form4", "Command1").click()
+        wait(d, lambda: window(d, "Form4") is None, "the help to close")
+
+    for _ in range(3):
+        open_and_close()
+    first = live_objects(d)
+    cycles = 15
+    for _ in range(cycles):
+        open_and_close()
+    last = live_objects(d)
+    # The page is as it was after the first few: a few objects may come and go, but one a cycle may not.
+    slack = {"canvases": 1, "nodes": 10, "listeners": 5}
+    grown = {k: last[k] - first[k] for k in first if last[k] - first[k] > slack[k]}
+    assert not grown, f"after {cycles} more openings and closings: {first} became {last}"
+
+
+# A chart's copy puts a PNG on the clipboard; one that the browser refuses says so in the chart, in
+# one line: the pupil can save the picture instead.
+def check_failed_copy_says_so(d):
+    main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: usable(main("Command6")), "the start button")
+    main("Command6").click()
+    wait(d, lambda: usable(main("Command7")), "the run to start")
+    main("Command7").click()
+    wait(d, lambda: usable(main("Command5")), "the graph button after the stop")
+    main("Command5").click()
+    wait(d, lambda: window(d, "Form3"), "the chart")
+    notes = lambda: [n for n in d.find_elements(By.CSS_SELECTOR, 'section[data-name="Form3"] .rw-notice') if n.is_displayed()]
+    copy = lambda: (control(d, "Form3", "Picture1").click(),
+                    ActionChains(d).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform())
+
+    d.execute_cdp_cmd("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    copy()
+    types = """const done = arguments[0];
+        navigator.clipboard.read().then((items) => done(items.flatMap((i) => i.types)), () => done([]));"""
+    wait(d, lambda: "image/png" in d.execute_async_script(types), "the chart's picture on the clipboard")
+    assert not notes(), f"a note after a copy that went through: {notes()[0].text!r}"
+
+    d.execute_cdp_cmd("Browser.setPermission", {"permission": {"name": "clipboard-write"}, "setting": "denied"})
+    copy()
+    note = wait(d, notes, "a note in the chart that the copy failed")[0]
+    assert note.get_attribute("role") == "status", f"the note's role: {note.get_attribute('role')}"
+    assert note.text == "画像をコピーできませんでした。「画像を保存...」は使えます。", repr(note.text)
+    lines = d.execute_script("""
+        const range = document.createRange();
+        range.selectNodeContents(arguments[0]);
+        return new Set([...range.getClientRects()].filter((r) => r.width > 0).map((r) => Math.round(r.top))).size;""",
+                             note)
+    assert lines == 1, f"the note takes {lines} lines"
 
 
 def passed(check, d):
@@ -483,11 +885,13 @@ def main():
     d = browser() if engine == "chromium" else webkit()
     try:
         d.get("file://" + page)
-        checks = [check_opens_offline_without_errors, check_controls_at_layout_places, check_every_button]
+        checks = [check_opens_offline_without_errors, check_walk_field_black, check_controls_at_layout_places,
+                  check_every_button]
         if engine == "chromium":
             checks += [check_no_console_errors, check_exit_closes_an_app_window]
         else:
             checks.append(check_short_run)
+        checks += [check_chosen_mode_shows, check_exit_question, check_windows_within_reach]
         for check in checks:
             failures += not passed(check, d)
     finally:
@@ -498,6 +902,8 @@ def main():
     for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
                                  (check_hidden_tab_catches_up, None, "file://" + page + "?trace"),
                                  (check_keyboard_only, None, "file://" + page),
+                                 (check_closed_windows_freed, None, "file://" + page),
+                                 (check_failed_copy_says_so, None, "file://" + page),
                                  (check_served_installable_and_offline, None, None)):
         d = browser(scale=scale, online=opened is None)
         try:

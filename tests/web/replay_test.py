@@ -3,8 +3,8 @@
 theory marks, the results copied and saved, a short linear run and its chart, the help, the exit
 question answered No and then Yes), with the same generator state and the same clock, played through
 the desktop's forms (Qt, offscreen) and through the page's forms (in Chromium): the windows make the
-same calls in the same order, the clipboard gets the same text and the saved CSV file has the same
-name and the same bytes.
+same calls in the same order, the clipboard ends up holding the same text (pasted from it, as a
+pupil pastes) and the saved CSV file has the same name and the same bytes.
 
     replay_test.py REPLAY_DESKTOP REPLAY_PAGE
 Exits 77 (a skip) when the page was not built or Chromium, its driver or Selenium is missing.
@@ -16,7 +16,7 @@ import subprocess
 import sys
 import tempfile
 
-from browsers import CLIPBOARD_SPY, chromium, need_chromium, need_page, need_selenium
+from browsers import CLIPBOARD_SPY, chromium, clipboard_text, need_chromium, need_page, need_selenium
 
 desktop, page = sys.argv[1], need_page(sys.argv[2])
 need_selenium()
@@ -41,16 +41,20 @@ def on_the_page(folder):
     d = chromium()
     try:
         d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
-        # What the page hands to the clipboard, kept before it goes there.
+        # The recorded run copies with no key pressed, which the browser allows only a page that
+        # may use the clipboard (a pupil's Ctrl+C needs no leave).
+        d.execute_cdp_cmd("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        # What the page hands to the clipboard, counted before it goes there.
         d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CLIPBOARD_SPY})
         d.get("file://" + page)
         calls = WebDriverWait(d, LIMIT, poll_frequency=0.2).until(lambda _: d.execute_script("return window.RW_REPLAY"))
-        copied = d.execute_script("return window.RW_COPIED")
+        handed = d.execute_script("return window.RW_COPIED")
         WebDriverWait(d, LIMIT, poll_frequency=0.2).until(lambda _: saved_file(folder, quiet=True))
+        copied = clipboard_text(d)  # what landed there
     finally:
         d.quit()
-    assert len(copied) == 1, f"the page copied {len(copied)} texts"
-    return calls, copied[0].encode("utf-8"), saved_file(folder)
+    assert len(handed) == 1, f"the page copied {len(handed)} texts"
+    return calls, copied.encode("utf-8"), saved_file(folder)
 
 
 def saved_file(folder, quiet=False):
