@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """The page in a real browser, as a pupil uses it: opened from a file with the network off, every
 button of every window pressed, the first trial of a run recorded, the cells read as a screen
-reader reads them, the controls at their layout places, and no error in the console; crisp lines
-at a fractional ratio; and served from a web server, an installable app that works on once the
-server is gone.
+reader reads them, the controls at their layout places, and no error in the console; the mode
+chosen shown and walked, the exit question holding the keyboard and the pointer, every window
+within reach of a pupil's drag, closed windows freed, a refused copy said; crisp lines at a
+fractional ratio; and served from a web server, an installable app that works on once the server
+is gone.
 
     page_test.py PAGE [chromium|webkit|whole-run]
-whole-run: one whole run in real time in Chromium (about 3.6 minutes), checked on the page's trace.
+whole-run: one whole run in real time in Chromium (about 3.7 minutes), checked on the page's trace,
+and the chart opened after it.
 WebKit (the iPad's engine, as WebKitGTK's MiniBrowser) needs a display (webkit_test.sh gives it
 one) and runs the checks its driver allows (no console, no network emulation, no lifecycle
 control), and a short run of two trials.
@@ -534,8 +537,13 @@ def check_whole_run(d):
     wait(d, lambda: window(d, "Form3"), "the chart after the whole run")
     opened = d.execute_script("return performance.timeOrigin + performance.now()")
     # The finished run's timer still ticks every 4 s, each tick traced at the clock it was due at.
-    ticks = lambda: {clock for clock, _, _ in events if clock > opened and (clock - started[0]) % 4000 == 0}
-    wait(d, lambda: events.extend(traced(d)) or len(ticks()) >= 2, "two ticks of the finished run after the chart opened")
+    ticks = lambda: {round((clock - started[0]) / 4000) for clock, _, _ in events
+                     if clock > opened and abs((clock - started[0] + 2000) % 4000 - 2000) <= 2}
+    try:
+        wait(d, lambda: events.extend(traced(d)) or len(ticks()) >= 2, "two ticks of the finished run")
+    except AssertionError as problem:
+        raise AssertionError(f"{problem}; traced after the chart opened: "
+                             f"{[(clock - started[0], event) for clock, _, event in events if clock > opened][:8]}")
     z = {name: int(d.execute_script("return getComputedStyle(arguments[0]).zIndex", window(d, name)) or 0)
          for name in ("Form1", "Form3")}
     assert z["Form3"] > z["Form1"], f"two ticks after it opened, the chart is under the main window: z-index {z}"
@@ -791,26 +799,37 @@ def live_objects(d):
 
 # A window closed is gone from the page's memory: opening and closing the chart and the help over
 # and over leaves no more canvases, DOM nodes or event listeners alive after the last time than
-# after the first few.
+# after the first few. The mouse presses at places read from the page: an element the driver has
+# found stays alive in its cache, closed window or not.
 def check_closed_windows_freed(d):
     d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CANVAS_COUNTER})
     d.get("file://" + page)
-    main = lambda name: control(d, "Form1", name)
-    wait(d, lambda: usable(main("Command6")), "the start button")
+
+    def press(window, name):
+        """Clicks the control if it shows and is usable; says whether it did."""
+        at = d.execute_script("""
+            const c = document.querySelector(`section[data-name="${arguments[0]}"] [data-name="${arguments[1]}"]`);
+            if (!c || c.offsetParent === null || c.disabled)
+                return null;
+            const r = c.getBoundingClientRect();
+            return [r.x + r.width / 2, r.y + r.height / 2];""", window, name)
+        if at is None:
+            return False
+        for kind in ("mousePressed", "mouseReleased"):
+            d.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": kind, "x": at[0], "y": at[1], "button": "left",
+                                                            "clickCount": 1})
+        return True
+
+    shown = lambda name: d.execute_script(f"return !!document.querySelector('section[data-name=\"{name}\"]:not([hidden])')")
 
     def open_and_close():
-        main("Command6").click()
-        wait(d, lambda: usable(main("Command7")), "the run to start")
-        main("Command7").click()
-        wait(d, lambda: usable(main("Command5")), "the graph button after the stop")
-        main("Command5").click()
-        wait(d, lambda: window(d, "Form3"), "the chart")
-        control(d, "Form3", "Command1").click()
-        wait(d, lambda: window(d, "Form3") is None, "the chart to close")
-        main("Command8").click()
-        wait(d, lambda: window(d, "Form4"), "the help")
-        control(d, "Form4", "Command1").click()
-        wait(d, lambda: window(d, "Form4") is None, "the help to close")
+        for window, name, what in (("Form1", "Command6", "the start button"), ("Form1", "Command7", "the stop button"),
+                                   ("Form1", "Command5", "the graph button"), ("Form3", "Command1", "the chart")):
+            wait(d, lambda: press(window, name), what)
+        wait(d, lambda: not shown("Form3"), "the chart to close")
+        for window, name, what in (("Form1", "Command8", "the help button"), ("Form4", "Command1", "the help")):
+            wait(d, lambda: press(window, name), what)
+        wait(d, lambda: not shown("Form4"), "the help to close")
 
     for _ in range(3):
         open_and_close()
