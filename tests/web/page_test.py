@@ -628,9 +628,12 @@ def check_exit_question(d):
     problems = []
 
     def ask():
-        wait(d, lambda: usable(main("Command3")), "the exit button")
-        main("Command3").click()
-        question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question")[0]
+        try:
+            wait(d, lambda: usable(main("Command3")), "the exit button")
+            main("Command3").click()
+            question = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "the exit question")[0]
+        except AssertionError as problem:
+            raise AssertionError("; ".join(problems + [str(problem)]))
         focused = d.execute_script("return document.activeElement.textContent")
         if "はい" not in focused:
             problems.append(f"the question opened with the focus on {focused!r}, not はい")
@@ -650,16 +653,19 @@ def check_exit_question(d):
     if engine == "chromium":
         behind.append(("a finger's tap", lambda: tap(d, *centre(d, main("Command6")))))
     for what, act in behind:
+        running = usable(main("Command7"))
         try:
             act()
         except Exception as refused:  # the driver may refuse to press an element under the question
             problems.append(f"{what} behind the question: {type(refused).__name__}")
-        if usable(main("Command7")):
-            problems.append(f"{what} on 実験開始 behind the question started a run")
+        if usable(main("Command7")) and not running:
+            problems.append(f"{what} behind the question started a run")
         if d.find_elements(By.CSS_SELECTOR, ".rw-menu"):
             problems.append(f"{what} behind the question opened a menu")
     [b for b in question.find_elements(By.TAG_NAME, "button") if "いいえ" in b.text][0].click()
     wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-msgbox"), "いいえ to close the question")
+    if usable(main("Command7")):
+        d.get("file://" + page)  # a run started behind the question: begin again
     question = ask()
     ActionChains(d).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
     if d.find_elements(By.CSS_SELECTOR, ".rw-menu"):
