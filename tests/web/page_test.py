@@ -36,6 +36,7 @@ need_selenium()
 from selenium import webdriver  # noqa: E402
 from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.actions.action_builder import ActionBuilder  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
@@ -101,6 +102,14 @@ def box(d, element):
 def centre(d, element):
     r = box(d, element)
     return r["x"] + r["width"] / 2, r["y"] + r["height"] / 2
+
+
+def press_at(d, x, y, right=False):
+    """A mouse click, or a right click, at (x, y) of the viewport."""
+    actions = ActionBuilder(d)
+    actions.pointer_action.move_to_location(int(x), int(y))
+    (actions.pointer_action.context_click() if right else actions.pointer_action.click())
+    actions.perform()
 
 
 def tap(d, x, y):
@@ -648,8 +657,9 @@ def check_exit_question(d):
             problems.append(f"{'Shift+Tab' if shift else 'Tab'} took the focus out of the question, to "
                             f"{focused_name(d) or d.execute_script('return document.activeElement.tagName')}")
             break
-    behind = [("a click", lambda: ActionChains(d).move_to_element(main("Command6")).click().perform()),
-              ("a right click", lambda: ActionChains(d).context_click(main("Picture1")).perform())]
+    # Pressed where the control shows: a driver may refuse to aim at an element it finds inert.
+    behind = [("a click", lambda: press_at(d, *centre(d, main("Command6")))),
+              ("a right click", lambda: press_at(d, *centre(d, main("Picture1")), right=True))]
     if engine == "chromium":
         behind.append(("a finger's tap", lambda: tap(d, *centre(d, main("Command6")))))
     for what, act in behind:
