@@ -145,9 +145,8 @@ def png_rows(data):
             elif kind == 3:
                 line[k] = (line[k] + (a + b) // 2) & 255
             elif kind == 4:
-                p = a + b - c
-                nearest = a if abs(p - a) <= abs(p - b) and abs(p - a) <= abs(p - c) else b if abs(p - b) <= abs(p - c) else c
-                line[k] = (line[k] + nearest) & 255
+                guess = a + b - c
+                line[k] = (line[k] + min((a, b, c), key=lambda v: abs(guess - v))) & 255
         rows.append([tuple(line[x:x + 3]) for x in range(0, stride, n)])
         above = line
     return rows
@@ -652,7 +651,8 @@ def check_exit_question(d):
     question = ask()
     for shift in [False] * 4 + [True] * 4:
         keys = ActionChains(d)
-        (keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) if shift else keys.send_keys(Keys.TAB)).perform()
+        keys = keys.key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT) if shift else keys.send_keys(Keys.TAB)
+        keys.perform()
         if not d.execute_script(in_question):
             problems.append(f"{'Shift+Tab' if shift else 'Tab'} took the focus out of the question, to "
                             f"{focused_name(d) or d.execute_script('return document.activeElement.tagName')}")
@@ -746,11 +746,12 @@ def check_windows_within_reach(d):
 
     def finger(name, to):
         x, y = held(name, "right")
-        touch = lambda kind, points: d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": kind, "touchPoints": points})
-        touch("touchStart", [{"x": x, "y": y}])
+        touch = lambda kind, *points: d.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                                        {"type": kind, "touchPoints": list(points)})
+        touch("touchStart", {"x": x, "y": y})
         for step in range(1, 11):
-            touch("touchMove", [{"x": x + (to[0] - x) * step / 10, "y": y + (to[1] - y) * step / 10}])
-        touch("touchEnd", [])
+            touch("touchMove", {"x": x + (to[0] - x) * step / 10, "y": y + (to[1] - y) * step / 10})
+        touch("touchEnd")
 
     def actions(name, to, end="right"):
         # WebDriver's pointer stays on the page: its corner is as far as it goes.
@@ -836,7 +837,8 @@ def check_closed_windows_freed(d):
                                                             "clickCount": 1})
         return True
 
-    shown = lambda name: d.execute_script(f"return !!document.querySelector('section[data-name=\"{name}\"]:not([hidden])')")
+    shown = lambda name: d.execute_script(
+        "return !!document.querySelector(`section[data-name='${arguments[0]}']:not([hidden])`)", name)
 
     def open_and_close():
         for window, name, what in (("Form1", "Command6", "the start button"), ("Form1", "Command7", "the stop button"),
@@ -871,7 +873,8 @@ def check_failed_copy_says_so(d):
     wait(d, lambda: usable(main("Command5")), "the graph button after the stop")
     main("Command5").click()
     wait(d, lambda: window(d, "Form3"), "the chart")
-    notes = lambda: [n for n in d.find_elements(By.CSS_SELECTOR, 'section[data-name="Form3"] .rw-notice') if n.is_displayed()]
+    notes = lambda: [n for n in d.find_elements(By.CSS_SELECTOR, 'section[data-name="Form3"] .rw-notice')
+                     if n.is_displayed()]
     copy = lambda: (control(d, "Form3", "Picture1").click(),
                     ActionChains(d).key_down(Keys.CONTROL).send_keys("c").key_up(Keys.CONTROL).perform())
 

@@ -43,7 +43,8 @@ def on_the_page(folder):
         d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
         # The recorded run copies with no key pressed, which the browser allows only a page that
         # may use the clipboard (a pupil's Ctrl+C needs no leave).
-        d.execute_cdp_cmd("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        d.execute_cdp_cmd("Browser.grantPermissions",
+                          {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         # What the page hands to the clipboard, counted before it goes there.
         d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CLIPBOARD_SPY})
         d.get("file://" + page)
