@@ -765,7 +765,8 @@ def check_windows_within_reach(d):
     if engine == "chromium":
         drags += [("the mouse far off below left", mouse, (-2000, 3000)),
                   ("the mouse far off above right", mouse, (3000, -2000)),
-                  ("a finger to the page's bottom left corner", finger, corner)]
+                  ("a finger to the page's bottom left corner", finger, corner),
+                  ("a finger far off below left", finger, (-2000, 3000))]
     problems = []
     for what, drag, to in drags:
         d.get("file://" + page)
