@@ -106,7 +106,7 @@ def centre(d, element):
 
 def press_at(d, x, y, right=False):
     """A mouse click, or a right click, at (x, y) of the viewport."""
-    actions = ActionBuilder(d)
+    actions = ActionBuilder(d, duration=20)
     actions.pointer_action.move_to_location(int(x), int(y))
     (actions.pointer_action.context_click() if right else actions.pointer_action.click())
     actions.perform()
@@ -756,9 +756,15 @@ def check_windows_within_reach(d):
     def actions(name, to, end="right"):
         # WebDriver's pointer stays on the page: its corner is as far as it goes.
         x, y = held(name, end)
-        ActionChains(d).move_to_element_with_offset(title(name), x - centre(d, title(name))[0], 0) \
-            .click_and_hold().move_by_offset(to[0] - x, to[1] - y).release().perform()
+        pointer = ActionBuilder(d, duration=20)
+        pointer.pointer_action.move_to_location(int(x), int(y)).pointer_down()
+        for step in range(1, 11):
+            pointer.pointer_action.move_to_location(int(x + (to[0] - x) * step / 10), int(y + (to[1] - y) * step / 10))
+        pointer.pointer_action.pointer_up()
+        pointer.perform()
 
+    d.get("file://" + page)
+    wait(d, lambda: usable(main("Command6")), "the main window")
     width, height = d.execute_script("return [innerWidth, innerHeight]")
     corner = (1, height - 1)
     drags = [("the mouse to the page's bottom left corner", actions, corner)]
@@ -769,15 +775,20 @@ def check_windows_within_reach(d):
                   ("a finger far off below left", finger, (-2000, 3000))]
     problems = []
     for what, drag, to in drags:
-        d.get("file://" + page)
-        wait(d, lambda: usable(main("Command6")), "the main window")
         drag("Form1", to)
         missing = grips_missing(d)
         if missing:
             problems.append(f"after a drag by {what}: " + ", ".join(missing))
+            d.get("file://" + page)  # begin again with the window in reach
+            wait(d, lambda: usable(main("Command6")), "the main window")
+
+    # Brought back by its grip, as a pupil would, the window shows whole again.
+    actions("Form1", (box(d, title("Form1"))["width"] - 10, 12))
+    if grips_missing(d) or not main("Command8").is_displayed():
+        problems.append(f"Form1 dragged back by its grip: title at {box(d, title('Form1'))}")
+        d.get("file://" + page)
 
     # The help window dragged to the right, where a narrower page would leave it.
-    d.get("file://" + page)
     wait(d, lambda: usable(main("Command8")), "the help button")
     main("Command8").click()
     wait(d, lambda: window(d, "Form4"), "the help window")
@@ -785,9 +796,11 @@ def check_windows_within_reach(d):
     d.set_window_size(600, 500)
     try:
         wait(d, lambda: d.execute_script("return innerWidth") <= 600, "the page to narrow")
-        missing = grips_missing(d)
-        if missing:
-            problems.append("in a browser window of 600 x 500: " + ", ".join(missing))
+        # The page answers the resize when the browser next updates it: give it that time.
+        try:
+            wait(d, lambda: not grips_missing(d), "every window's grip in a browser window of 600 x 500")
+        except AssertionError as problem:
+            problems.append(f"{problem}: " + ", ".join(grips_missing(d)))
     finally:
         d.set_window_size(1100, 900)
     assert not problems, "; ".join(problems)
