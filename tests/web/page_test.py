@@ -790,7 +790,7 @@ def check_windows_within_reach(d):
 
     # The help window dragged to the right, where a narrower page would leave it.
     wait(d, lambda: usable(main("Command8")), "the help button")
-    main("Command8").click()
+    press_at(d, *centre(d, main("Command8")))
     wait(d, lambda: window(d, "Form4"), "the help window")
     actions("Form4", (width - 60, 200), end="left")
     d.set_window_size(600, 500)
@@ -943,7 +943,9 @@ def main():
             checks += [check_no_console_errors, check_exit_closes_an_app_window]
         else:
             checks.append(check_short_run)
-        checks += [check_chosen_mode_shows, check_exit_question, check_windows_within_reach]
+        # The exit question's last: a right click the page lets through opens WebKit's own menu,
+        # which takes the pointer's later presses.
+        checks += [check_chosen_mode_shows, check_windows_within_reach, check_exit_question]
         for check in checks:
             failures += not passed(check, d)
     finally:
