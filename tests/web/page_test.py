@@ -766,7 +766,7 @@ def check_windows_within_reach(d):
     d.get("file://" + page)
     wait(d, lambda: usable(main("Command6")), "the main window")
     width, height = d.execute_script("return [innerWidth, innerHeight]")
-    corner = (1, height - 1)
+    corner = (2, height - 3)  # a release on the very last pixel may miss WebKit's view
     drags = [("the mouse to the page's bottom left corner", actions, corner)]
     if engine == "chromium":
         drags += [("the mouse far off below left", mouse, (-2000, 3000)),
@@ -793,6 +793,7 @@ def check_windows_within_reach(d):
     press_at(d, *centre(d, main("Command8")))
     wait(d, lambda: window(d, "Form4"), "the help window")
     actions("Form4", (width - 60, 200), end="left")
+    size = d.get_window_size()
     d.set_window_size(600, 500)
     try:
         wait(d, lambda: d.execute_script("return innerWidth") <= 600, "the page to narrow")
@@ -802,7 +803,8 @@ def check_windows_within_reach(d):
         except AssertionError as problem:
             problems.append(f"{problem}: " + ", ".join(grips_missing(d)))
     finally:
-        d.set_window_size(1100, 900)
+        d.set_window_size(size["width"], size["height"])
+        d.get("file://" + page)  # as opened, for the checks after
     assert not problems, "; ".join(problems)
 
 
@@ -937,15 +939,17 @@ def main():
     d = browser() if engine == "chromium" else webkit()
     try:
         d.get("file://" + page)
+        # The drags come before any press whose target goes away under it (a window closed, a
+        # menu's entry chosen): WebKit then never ends that press, and its later drags go astray.
+        # The exit question's last: a right click the page lets through opens WebKit's own menu,
+        # which takes the pointer's later presses.
         checks = [check_opens_offline_without_errors, check_walk_field_black, check_controls_at_layout_places,
-                  check_every_button]
+                  check_windows_within_reach, check_every_button]
         if engine == "chromium":
             checks += [check_no_console_errors, check_exit_closes_an_app_window]
         else:
             checks.append(check_short_run)
-        # The exit question's last: a right click the page lets through opens WebKit's own menu,
-        # which takes the pointer's later presses.
-        checks += [check_chosen_mode_shows, check_windows_within_reach, check_exit_question]
+        checks += [check_chosen_mode_shows, check_exit_question]
         for check in checks:
             failures += not passed(check, d)
     finally:
