@@ -41,8 +41,9 @@ def on_the_page(folder):
     d = chromium()
     try:
         d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
-        # The recorded run copies with no key pressed, which the browser allows only a page that
-        # may use the clipboard (a pupil's Ctrl+C needs no leave).
+        # The recorded run copies with no key pressed: without leave to use the clipboard the
+        # browser refuses that, and the page's fallback, a copy of a selection, as well. A pupil's
+        # Ctrl+C needs no leave; page_test.py checks both of its ways.
         d.execute_cdp_cmd("Browser.grantPermissions",
                           {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         # What the page hands to the clipboard, counted before it goes there.
