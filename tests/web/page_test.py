@@ -729,9 +729,10 @@ def check_windows_within_reach(d):
     title = lambda name: d.find_element(By.CSS_SELECTOR, f'section[data-name="{name}"] > .rw-title')
 
     def held(name, end):
-        """A point of the window's title on the page, 10 px in from its left or right end."""
+        """A point of the window's title on the page, 10 px in from its left end, or from its right
+        end past the menu button there."""
         r, width = box(d, title(name)), d.execute_script("return innerWidth")
-        x = max(r["x"], 0) + 10 if end == "left" else min(r["x"] + r["width"], width) - 10
+        x = max(r["x"], 0) + 10 if end == "left" else min(r["x"] + r["width"], width) - 60
         return x, r["y"] + r["height"] / 2
 
     def mouse(name, to):

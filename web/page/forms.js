@@ -248,7 +248,8 @@ const RW = (() => {
 
     // However a window is dragged, and whatever becomes of the page's size, a grip of its title
     // bar stays on the page for the pointer or a finger to bring it back.
-    const GRIP = 48;
+    // 48 px to hold, beside the menu button at the title's right end, and the frame's border.
+    const GRIP = 48 + 44 + 2;
     function keepGrip(frame) {
         const bounds = desk.getBoundingClientRect();
         const left = (x) => (x - bounds.left) / deskScale; // page pixels to the desk's
@@ -256,7 +257,7 @@ const RW = (() => {
         const minLeft = left(GRIP) - frame.offsetWidth;
         const maxLeft = left(innerWidth - GRIP);
         const minTop = top(0);
-        const maxTop = top(innerHeight) - TITLE;
+        const maxTop = top(innerHeight) - TITLE - 2; // the frame's border above the title
         const x = Math.min(Math.max(frame.offsetLeft, minLeft), maxLeft);
         const y = Math.min(Math.max(frame.offsetTop, minTop), maxTop);
         if (x !== frame.offsetLeft)
@@ -853,7 +854,7 @@ const RW = (() => {
         yes.addEventListener("click", () => answer(6));
         no.addEventListener("click", () => answer(7));
         box.addEventListener("keydown", (event) => {
-            if (event.key === "Tab") {
+            if (event.key === "Tab" || event.code === "Tab") { // WebKit's driver sends Shift+Tab without its key
                 event.preventDefault();
                 (document.activeElement === yes ? no : yes).focus();
             } else if (event.key === "Escape" || event.key === "n" || event.key === "N") {
