@@ -192,6 +192,7 @@ def check_controls_at_layout_places(d):
 
 def check_every_button(d):
     main = lambda name: control(d, "Form1", name)
+    wait(d, lambda: window(d, "Form1"), "the main window")  # the check before may have opened the page anew
     main("Command6").click()
     assert not usable(main("Command6")) and usable(main("Command7")), "a run started"
     wait(d, lambda: main("kr(1)").text != "", "the first trial to be recorded")
