@@ -88,3 +88,18 @@ def put_on_clipboard(d, text):
     _ctrl(d, "a", "selectAll")
     _ctrl(d, "c", "copy")
     d.execute_script("arguments[0].remove()", box)
+
+
+LIMIT = 60  # seconds any awaited change may take on a busy machine
+
+
+def wait(driver, condition, what, limit=None):
+    """What condition() gives once it is true, polled; a failed check when it never is."""
+    from selenium.common.exceptions import TimeoutException
+    from selenium.webdriver.support.ui import WebDriverWait
+    limit = limit or LIMIT
+    try:
+        return WebDriverWait(driver, limit, poll_frequency=0.05).until(lambda _: condition())
+    except TimeoutException:
+        raise AssertionError(f"waited {limit} s for {what}")
+

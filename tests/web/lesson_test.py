@@ -10,24 +10,14 @@ Exits 77 (a skip) when Chromium, its driver or Selenium is missing, or the page 
 import json
 import sys
 
-from browsers import need_chromium, need_page, need_selenium
+from browsers import need_chromium, need_page, need_selenium, wait
 
 page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
 need_selenium()
 need_chromium()
 from selenium import webdriver  # noqa: E402
-from selenium.common.exceptions import TimeoutException  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
-LIMIT = 60  # seconds any awaited change may take on a busy machine
-
-
-def wait(d, condition, what):
-    try:
-        return WebDriverWait(d, LIMIT, poll_frequency=0.05).until(lambda _: condition())
-    except TimeoutException:
-        raise AssertionError(f"waited {LIMIT} s for {what}")
 
 
 def shown(d, name):

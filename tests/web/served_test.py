@@ -21,13 +21,13 @@ import time
 import urllib.parse
 import urllib.request
 
-from browsers import chromium, need_chromium, need_page, need_selenium
+from browsers import chromium, need_chromium, need_page, need_selenium, wait
 
 WEB = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "web"))
 sys.path.insert(0, WEB)
 import makepage  # noqa: E402
 
-LIMIT = 60  # seconds any awaited change may take on a busy machine
+from browsers import LIMIT  # noqa: E402
 DAY = 86400
 FACE = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
 
@@ -124,15 +124,6 @@ class Site:
     def close(self):
         self.stop()
         self.scratch.cleanup()
-
-
-def wait(driver, condition, what):
-    from selenium.common.exceptions import TimeoutException
-    from selenium.webdriver.support.ui import WebDriverWait
-    try:
-        return WebDriverWait(driver, LIMIT, poll_frequency=0.1).until(lambda d: condition())
-    except TimeoutException:
-        raise AssertionError(f"waited {LIMIT} s for {what}")
 
 
 def opened(d, url):
