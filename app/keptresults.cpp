@@ -64,8 +64,10 @@ std::optional<KeptResults> parseKept(std::string_view text)
             return std::nullopt;
         const std::optional<int> x = integer(pair.substr(0, comma));
         const std::optional<int> y = integer(pair.substr(comma + 1));
-        // Where a walk can end: within the walls, and on the x axis in linear mode.
-        if (!x || !y || std::abs(*x) > rw::kOrigin || std::abs(*y) > rw::kOrigin || (kept.linear && *y != 0))
+        // Where 30 staggers can end (in linear mode a walker may pass the walls, rarely), and on the
+        // x axis in linear mode.
+        if (!x || !y || std::abs(*x) > rw::kStaggersPerTrial || std::abs(*y) > rw::kStaggersPerTrial ||
+            (kept.linear && *y != 0))
             return std::nullopt;
         kept.trials.emplace_back(*x, *y);
     }

@@ -160,7 +160,8 @@ TEST(KeptResults, OnlyWhatTheProgramWroteComesBack)
         {"randomwalk 2 planar 1,1", false},      // another version
         {"randomwalk 1 diagonal 1,1", false},
         {"randomwalk 1 linear 2,2", false},      // off the axis in linear mode
-        {"randomwalk 1 planar 16,0", false},     // beyond the wall
+        {"randomwalk 1 linear 16,0 -17,0", true}, // past the walls, as linear walks rarely go
+        {"randomwalk 1 planar 31,0", false},     // farther than 30 staggers go
         {"randomwalk 1 planar 1;1", false},
         {"randomwalk 1 planar 1,1x", false},
     };

@@ -122,7 +122,8 @@ def check_lesson(d):
         .getBoundingClientRect(); return [r.width, r.height];""")
     assert drawn[0] <= 2 and drawn[1] <= 2, f"the table for screen readers shows on the chart: {drawn}"
     counted = [row for row in table[1:] if row[1] != "0"]
-    assert counted == [[before[0], "1"]], f"the bars read {counted}, trial 1 ended at x = {before[0]}"
+    within = -15 <= int(before[0]) <= 15  # a linear walk may rarely pass the walls, and is not counted
+    assert counted == ([[before[0], "1"]] if within else []), f"the bars read {counted}, trial 1 ended at x = {before[0]}"
     close = d.execute_script("""const r = document.querySelector('section[data-name="Form2"] [data-name="Command1"]')
         .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2];""")
     for kind in ("mousePressed", "mouseReleased"):
@@ -143,6 +144,21 @@ def check_lesson(d):
     assert "結果をコピー" in entries, entries
     key(d, "Escape", "Escape")
     wait(d, lambda: not d.execute_script("return document.querySelector('.rw-menu')"), "the menu to close")
+
+    # A long press on the walk field opens it too, though the finger trembles a few pixels. (Chromium
+    # also makes a long touch a right click of its own; iPadOS does not, which the page's own timer
+    # is for: this cannot tell the two apart.)
+    field = d.execute_script("""const r = document.querySelector('section[data-name="Form1"] [data-name="Picture1"]')
+        .getBoundingClientRect(); return [r.left + 20, r.top + 20];""")
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": field[0], "y": field[1]}]})
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchMove",
+                                                  "touchPoints": [{"x": field[0] + 4, "y": field[1] + 3}]})
+    wait(d, lambda: d.execute_script("return !!document.querySelector('.rw-menu')"), "the menu after a long press")
+    d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+    key(d, "Escape", "Escape")
+    wait(d, lambda: not d.execute_script("return document.querySelector('.rw-menu')"), "the menu to close")
+    assert d.execute_script("""return document.querySelector('section[data-name="Form1"] [data-name="Picture2"]')
+        .tabIndex""") < 0, "the walker is no tab stop"
 
     assert reload(d), "a recorded trial not copied or saved: leaving asks first"
     assert results(d) == before, f"after the reload {results(d)}, before {before}"
