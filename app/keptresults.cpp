@@ -21,19 +21,6 @@ std::optional<int> integer(std::string_view text)
     return value;
 }
 
-} // namespace
-
-std::string keptText(const ShownResults& shown, bool linear)
-{
-    if (shown.trials.empty())
-        return {};
-    std::string text(kHeader);
-    text += linear ? " linear" : " planar";
-    for (const ShownResults::Trial& trial : shown.trials)
-        text += " " + trial.x + "," + trial.y;
-    return text;
-}
-
 // The words of the text, as the program writes them: one space apart. (No streams: the page
 // carries every byte of the program.)
 std::vector<std::string_view> words(std::string_view text)
@@ -45,6 +32,19 @@ std::vector<std::string_view> words(std::string_view text)
         text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
     }
     return found;
+}
+
+} // namespace
+
+std::string keptText(const ShownResults& shown, bool linear)
+{
+    if (shown.trials.empty())
+        return {};
+    std::string text(kHeader);
+    text += linear ? " linear" : " planar";
+    for (const ShownResults::Trial& trial : shown.trials)
+        text += " " + trial.x + "," + trial.y;
+    return text;
 }
 
 std::optional<KeptResults> parseKept(std::string_view text)

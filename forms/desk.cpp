@@ -78,12 +78,6 @@ void Desk::setTabOrder(Window& window, std::span<Control* const> order)
         entry->tabOrder.assign(order.begin(), order.end());
 }
 
-std::span<Control* const> Desk::tabOrderOf(const Window& window) const
-{
-    const Entry* entry = find(window);
-    return entry ? std::span<Control* const>(entry->tabOrder) : std::span<Control* const>();
-}
-
 void Desk::focused(Window& window, Control& control)
 {
     if (Entry* entry = find(window))
@@ -94,6 +88,17 @@ Control* Desk::focusOf(const Window& window) const
 {
     const Entry* entry = find(window);
     return entry ? entry->focus : nullptr;
+}
+
+Control* Desk::focusOnActivation(Window& window)
+{
+    Entry* entry = find(window);
+    if (entry == nullptr || entry->focus != nullptr)
+        return entry ? entry->focus : nullptr;
+    const auto first = std::find_if(entry->tabOrder.begin(), entry->tabOrder.end(),
+                                    [](Control* c) { return c->Enabled() && c->Visible(); });
+    entry->focus = first != entry->tabOrder.end() ? *first : nullptr;
+    return entry->focus;
 }
 
 Control* Desk::handOn(Window& window, Control& leaving)

@@ -43,11 +43,13 @@ public:
     // The keyboard's order through these controls of a window; a control left out never holds the
     // focus by a hand-on.
     void setTabOrder(Window& window, std::span<Control* const> order);
-    std::span<Control* const> tabOrderOf(const Window& window) const;
     // The control that holds its window's focus: the keyboard's when the window is active, kept
     // for its return otherwise.
     void focused(Window& window, Control& control);
     Control* focusOf(const Window& window) const;
+    // The control that takes the keyboard when the window becomes active: the one holding its
+    // focus, or else its first usable, shown control in tab order, which then holds it.
+    Control* focusOnActivation(Window& window);
     // The control is about to become unusable or hidden: when it holds its window's focus, the
     // focus goes on to the next usable, shown control in tab order (from the first again after the
     // last), or to none. Nothing is activated or raised for it. Returns the control that holds the

@@ -558,16 +558,7 @@ public:
     // control when none does yet; `move` also when the focus is elsewhere in the window already.
     void focusKeyboard(bool move)
     {
-        forms::Control* control = m_desk.focusOf(*this);
-        if (!control) {
-            for (forms::Control* candidate : m_desk.tabOrderOf(*this)) {
-                if (candidate->Enabled() && candidate->Visible()) {
-                    control = candidate;
-                    m_desk.focused(*this, *control);
-                    break;
-                }
-            }
-        }
+        forms::Control* control = m_desk.focusOnActivation(*this);
         js_set(control ? idOf(*control) : m_id, move ? "focus" : "restore", "1");
     }
 
