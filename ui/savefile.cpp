@@ -46,16 +46,35 @@ SaveDialogs SaveDialogs::platform()
 
 QString stampedFileName(const QString& stem, const QString& suffix, const QDateTime& when)
 {
-    return stem + QLatin1Char('-') + when.toString(QStringLiteral("yyyyMMdd-HHmm")) + QLatin1Char('.') + suffix;
+    return stem + QLatin1Char('-') + when.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.') + suffix;
 }
 
-QString inDocuments(const QString& fileName)
+QString freeFileName(const QString& folder, const QString& stem, const QString& suffix, const QDateTime& when)
+{
+    const QDir dir(folder);
+    const QString stamped = stampedFileName(stem, suffix, when);
+    if (!QFileInfo::exists(dir.filePath(stamped)))
+        return stamped;
+    const QString base = stamped.chopped(suffix.size() + 1);
+    for (int n = 2;; ++n) {
+        const QString numbered = base + QLatin1Char('-') + QString::number(n) + QLatin1Char('.') + suffix;
+        if (!QFileInfo::exists(dir.filePath(numbered)))
+            return numbered;
+    }
+}
+
+QString documentsFolder()
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     // A fresh account may have no documents folder yet; a dialog cannot open a missing folder.
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    return QDir(folder).filePath(fileName);
+    return folder;
+}
+
+QString inDocuments(const QString& fileName)
+{
+    return QDir(documentsFolder()).filePath(fileName);
 }
 
 QString writeWholeFile(const QString& path, const QByteArray& data)

@@ -24,9 +24,15 @@ struct SaveDialogs {
     static SaveDialogs platform();
 };
 
-// A file name that says when it was made: "stem-YYYYMMDD-HHMM.suffix", local time.
+// A file name that says when it was made, to the second: "stem-YYYYMMDD-HHMMSS.suffix", local time.
 QString stampedFileName(const QString& stem, const QString& suffix, const QDateTime& when);
 
+// The stamped name in the folder, or with "-2", "-3"... before the suffix where a file of that name
+// is there already: a class saving into one folder within the same second keeps every file.
+QString freeFileName(const QString& folder, const QString& stem, const QString& suffix, const QDateTime& when);
+
+// The user's documents folder, or the home folder where there is none.
+QString documentsFolder();
 // The file name in the user's documents folder, or in the home folder where there is none.
 QString inDocuments(const QString& fileName);
 

@@ -140,10 +140,29 @@ TEST_F(ResultsTest, SaveWritesTheSameLinesAsCsvWithByteOrderMarkAndCrLf)
     // Proposed: a name with the date and time, in the documents folder (the home folder without one).
     const QFileInfo proposed(proposedPath);
     EXPECT_EQ(proposed.absolutePath(), QFileInfo(ui::inDocuments(QStringLiteral("x"))).absolutePath());
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ランダムウォーク-\\d{8}-\\d{4}\\.csv$")).match(proposed.fileName()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ランダムウォーク-\\d{8}-\\d{6}\\.csv$")).match(proposed.fileName()).hasMatch())
         << proposed.fileName().toStdString();
     EXPECT_EQ(askedTitle, QStringLiteral("結果を保存"));
     EXPECT_TRUE(askedFilter.endsWith(QStringLiteral("(*.csv)")));
+}
+
+TEST(SaveName, NeverNamesAFileThatIsThereAlready)
+{
+    // A class saving into one folder: a second save within the same second gets a number.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDateTime when(QDate(2026, 12, 14), QTime(9, 5, 7));
+    const QString stem = QStringLiteral("ランダムウォーク");
+    const QStringList expected{QStringLiteral("ランダムウォーク-20261214-090507.csv"),
+                               QStringLiteral("ランダムウォーク-20261214-090507-2.csv"),
+                               QStringLiteral("ランダムウォーク-20261214-090507-3.csv")};
+    for (const QString& name : expected) {
+        EXPECT_EQ(ui::freeFileName(folder.path(), stem, QStringLiteral("csv"), when), name);
+        QFile file(QDir(folder.path()).filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(ui::freeFileName(folder.path(), stem, QStringLiteral("csv"), when.addSecs(1)),
+              QStringLiteral("ランダムウォーク-20261214-090508.csv"));
 }
 
 TEST_F(ResultsTest, CtrlSSavesAndACancelledDialogWritesNothing)

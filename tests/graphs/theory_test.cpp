@@ -294,7 +294,7 @@ TEST_P(TheoryTest, ImageSaveWritesThePngOfWhatIsShown)
     EXPECT_TRUE(failures.isEmpty());
     EXPECT_EQ(title, QStringLiteral("画像を保存"));
     EXPECT_TRUE(filter.endsWith(QStringLiteral("(*.png)")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ランダムウォーク-グラフ-\\d{8}-\\d{4}\\.png$"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^ランダムウォーク-グラフ-\\d{8}-\\d{6}\\.png$"))
                     .match(QFileInfo(proposed).fileName())
                     .hasMatch())
         << proposed.toStdString();

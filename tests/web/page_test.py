@@ -278,7 +278,7 @@ def check_chart_saved_as_png(d):
     picture.click()
     ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
     saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".png")], "the chart's download")
-    assert re.fullmatch(r"ランダムウォーク-グラフ-\d{8}-\d{4}\.png", saved[0]), saved
+    assert re.fullmatch(r"ランダムウォーク-グラフ-\d{8}-\d{6}\.png", saved[0]), saved
     with open(os.path.join(folder, saved[0]), "rb") as f:
         data = f.read()
     shutil.rmtree(folder)
@@ -332,7 +332,7 @@ def check_save_and_long_press(d):
     main("Picture1").click()
     ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
     saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".csv")], "the download")
-    assert re.fullmatch(r"ランダムウォーク-\d{8}-\d{4}\.csv", saved[0]), saved
+    assert re.fullmatch(r"ランダムウォーク-\d{8}-\d{6}\.csv", saved[0]), saved
     with open(os.path.join(folder, saved[0]), "rb") as f:
         data = f.read()
     first = ",".join(["1", main("xz(1)").text, main("yz(1)").text, main("kr(1)").text])

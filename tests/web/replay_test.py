@@ -24,7 +24,7 @@ need_chromium()
 from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
 
 LIMIT = 120  # seconds the page may take for the whole replay on a busy machine
-STAMPED = re.compile(r"ランダムウォーク-\d{8}-\d{4}\.csv")
+STAMPED = re.compile(r"ランダムウォーク-\d{8}-\d{6}\.csv")
 
 
 def on_the_desktop(folder):
