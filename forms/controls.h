@@ -45,6 +45,21 @@ public:
     virtual void setFont(const Font& font) = 0;
     virtual bool Value() const = 0;
     virtual void setValue(bool selected) = 0;
+
+    // Runs when the user chooses this option (a press, an arrow key), after the choice is shown;
+    // never when the program sets the value.
+    void onChosen(std::function<void()> handler) { m_chosen = std::move(handler); }
+
+protected:
+    // The platform's part: the user has just chosen this option.
+    void userChose() const
+    {
+        if (m_chosen)
+            m_chosen();
+    }
+
+private:
+    std::function<void()> m_chosen;
 };
 
 // A label with a fixed single border and centred text; its box never changes.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace forms {
 
@@ -57,6 +58,15 @@ public:
     // is chosen writes what `data` gives then, all or nothing; a failure is told to the user.
     virtual void saveFile(Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                           std::string_view filterText, std::function<std::string()> data) = 0;
+
+    // Asks which files to read, several at once, offering the files of `filterText` (and all
+    // files); `opened` gets them, read, once the user has chosen, and nothing on a cancel. Reading
+    // never changes a file.
+    virtual void openFiles(Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
+                           std::function<void(std::vector<OpenedFile>)> opened) = 0;
+    // The clipboard's text, given to `pasted` now or once the platform has it. Where the platform
+    // may refuse it (a browser without the permission), `owner` says `refusedNote` in one line.
+    virtual void pasteText(Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) = 0;
 
     // What this browser tab keeps for the program across a reload of the page (nothing is sent
     // anywhere); an empty text forgets it. A desktop program keeps nothing: the defaults.

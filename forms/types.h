@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The values the windows pass to the forms runtime: places in twips, points of a user scale,
@@ -76,7 +77,16 @@ struct Bitmap {
     std::uint32_t pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
+// A file the user gave the program to read: its name without the folder, and at most the bytes
+// asked for plus one, so that a larger file shows as larger without being read whole. `error`
+// says why nothing could be read (the bytes are empty then).
+struct OpenedFile {
+    std::string name;
+    std::string bytes;
+    std::string error;
+};
+
 // A key that runs a context menu entry while its window is active.
-enum class Shortcut { None, Copy, Save };
+enum class Shortcut { None, Copy, Save, Open, Paste };
 
 } // namespace forms

@@ -77,6 +77,10 @@ public:
         (void)picture, (void)name, (void)rows;
     }
 
+    // Files dropped onto the window, each read as Runtime::openFiles reads it, go to `dropped`;
+    // a window that never calls this takes no drop.
+    virtual void onDropFiles(std::size_t maxBytes, std::function<void(std::vector<OpenedFile>)> dropped) = 0;
+
     // Shows and activates the window; runs Form_Activate when the window was not the last
     // activated one. Never modal; returns at once.
     virtual void Show() = 0;

@@ -44,6 +44,13 @@ CommandLine parseCommandLine(int argc, const char* const* argv)
             if (value != "fit" && !isFactor(value))
                 return fail("--scale takes a factor from 0.5 to 8 or 'fit', not '" + std::string(value) + "'");
             line.scale = value;
+        } else if (arg == "--class") {
+            // Every argument up to the next option is a file: a shell's wildcard gives many.
+            const std::size_t before = line.classFiles.size();
+            while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("-"))
+                line.classFiles.emplace_back(argv[++i]);
+            if (line.classFiles.size() == before)
+                return fail("--class needs one or more results files");
         }
     }
     return line;
@@ -59,6 +66,11 @@ std::string unknownArgument(int argc, const char* const* argv)
             ++i; // its value, already checked
             continue;
         }
+        if (arg == "--class") {
+            while (i + 1 < argc && !std::string_view(argv[i + 1]).starts_with("-"))
+                ++i; // its files
+            continue;
+        }
         if (arg.starts_with("-"))
             return "unknown option '" + std::string(arg) + "'";
         return "unexpected argument '" + std::string(arg) + "'";
@@ -68,11 +80,14 @@ std::string unknownArgument(int argc, const char* const* argv)
 
 std::string usageText()
 {
-    return "Usage: randomwalk [--scale FACTOR | --scale fit] [Qt options]\n"
+    return "Usage: randomwalk [--scale FACTOR | --scale fit] [--class FILE...] [Qt options]\n"
            "The drunkard's walk (酔っぱらいの足どり): a walker makes 30 random unit moves, 51 trials a run.\n"
            "\n"
            "  --scale FACTOR  draw every window FACTOR times as large, 0.5 to 8 (for a projector: 1.5, 2)\n"
            "  --scale fit     the largest factor at which the main window fits the screen\n"
+           "  --class FILE... open the class window (クラスの結果) with these saved results read into it:\n"
+           "                  the files each pupil saved (CSV or TSV, UTF-8 or Shift_JIS) or the\n"
+           "                  simulator's --csv output; nothing is ever written to them\n"
            "  --help          print this text\n"
            "  --version       print the version\n"
            "\n"

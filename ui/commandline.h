@@ -1,12 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
 // The program's own options; everything else is left to Qt (-platform, -display...).
 //   --scale FACTOR   every window FACTOR times as large (a projector), 0.5 to 8
 //   --scale fit      the largest factor at which the main window fits the screen
+//   --class FILE...  opens the class window with these results files read into it
 //   --help, --version
 // Read before the application object exists, so that --help and --version need no display and
 // the factor can still be applied (QT_SCALE_FACTOR).
@@ -14,6 +16,7 @@ struct CommandLine {
     enum class Action { Run, Help, Version, Error };
     Action action = Action::Run;
     std::string scale;   // the factor as given, "fit", or empty for none
+    std::vector<std::string> classFiles; // --class's files, as given
     std::string problem; // for Action::Error: one line, without the program's name
 };
 

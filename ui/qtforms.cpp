@@ -9,6 +9,10 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QDateTime>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -59,6 +63,8 @@ QKeySequence keysOf(forms::Shortcut shortcut)
     switch (shortcut) {
     case forms::Shortcut::Copy: return QKeySequence::Copy;
     case forms::Shortcut::Save: return QKeySequence::Save;
+    case forms::Shortcut::Open: return QKeySequence::Open;
+    case forms::Shortcut::Paste: return QKeySequence::Paste;
     case forms::Shortcut::None: break;
     }
     return {};
@@ -394,6 +400,44 @@ forms::MenuEntry& QtWindow::addMenuCheck(std::string_view text, std::function<vo
     return *m_entries.emplace_back(std::make_unique<QtMenuEntry>(action));
 }
 
+void QtWindow::onDropFiles(std::size_t maxBytes, std::function<void(std::vector<forms::OpenedFile>)> dropped)
+{
+    m_dropMaxBytes = maxBytes;
+    m_dropped = std::move(dropped);
+    setAcceptDrops(true);
+}
+
+namespace {
+
+QStringList localPaths(const QMimeData* data)
+{
+    QStringList paths;
+    if (data && data->hasUrls()) {
+        for (const QUrl& url : data->urls()) {
+            if (url.isLocalFile())
+                paths.append(url.toLocalFile());
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+void QtWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_dropped && m_desk.acceptsInput() && !localPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void QtWindow::dropEvent(QDropEvent* event)
+{
+    const QStringList paths = localPaths(event->mimeData());
+    if (!m_dropped || !m_desk.acceptsInput() || paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    m_dropped(readAll(paths, m_dropMaxBytes));
+}
+
 void QtWindow::addMenuSeparator()
 {
     menu().addSeparator();
@@ -466,8 +510,23 @@ void QtRuntime::saveFile(forms::Window& owner, std::string_view title, std::stri
                          std::string_view filterText, std::function<std::string()> data)
 {
     saveWithDialog(widget(owner), m_saveDialogs, toQString(title),
-                   stampedFileName(toQString(stem), toQString(suffix), QDateTime::currentDateTime()), toQString(filterText),
+                   freeFileName(documentsFolder(), toQString(stem),
+                                toQString(suffix), QDateTime::currentDateTime()),
+                   toQString(filterText),
                    [&data] { return QByteArray::fromStdString(data()); });
+}
+
+void QtRuntime::openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
+                          std::function<void(std::vector<forms::OpenedFile>)> opened)
+{
+    const QStringList paths = m_openDialogs.askPaths(widget(owner), toQString(title), documentsFolder(), toQString(filterText));
+    if (!paths.isEmpty())
+        opened(readAll(paths, maxBytes));
+}
+
+void QtRuntime::pasteText(forms::Window&, std::string_view, std::function<void(std::string)> pasted)
+{
+    pasted(QGuiApplication::clipboard()->text().toStdString());
 }
 
 void QtRuntime::post(std::function<void()> work)

@@ -4,6 +4,7 @@
 #include "ui/controls.h"
 #include "ui/formtimer.h"
 #include "ui/formwindow.h"
+#include "ui/openfiles.h"
 #include "ui/picturearea.h"
 #include "ui/savefile.h"
 #include "ui/spritepicture.h"
@@ -111,7 +112,11 @@ public:
 
 protected:
     // A press or an arrow key of the user chooses through the window's rules.
-    void nextCheckState() override { setValue(true); }
+    void nextCheckState() override
+    {
+        setValue(true);
+        userChose();
+    }
 };
 
 class QtLabel final : public QtControl<BorderedLabel, forms::Label> {
@@ -205,6 +210,7 @@ public:
     forms::MenuEntry& addMenuCheck(std::string_view text, std::function<void(bool)> toggled) override;
     void addMenuSeparator() override;
     void onMenuAboutToShow(std::function<void()> refresh) override;
+    void onDropFiles(std::size_t maxBytes, std::function<void(std::vector<forms::OpenedFile>)> dropped) override;
 
     void Show() override { FormWindow::Show(); }
     void Unload() override { closeForGood(); }
@@ -219,6 +225,8 @@ protected:
     FormWindow* activationHeir() override;
     void Form_Activate() override { m_events.Form_Activate(); }
     void windowManagerClose() override { m_events.windowManagerClose(); }
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     ContextMenu& menu();
@@ -229,6 +237,8 @@ private:
     forms::Desk& m_desk;
     ContextMenu* m_menu = nullptr;
     std::vector<std::unique_ptr<forms::MenuEntry>> m_entries;
+    std::size_t m_dropMaxBytes = 0;
+    std::function<void(std::vector<forms::OpenedFile>)> m_dropped;
 };
 
 // The runtime of the desktop program.
@@ -248,15 +258,21 @@ public:
     std::string picturePng(const forms::Picture& picture) override;
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;
+    void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
+                   std::function<void(std::vector<forms::OpenedFile>)> opened) override;
+    void pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) override;
     void post(std::function<void()> work) override;
     void trace(std::string_view event) override;
     void End() override;
 
     // Where a save asks and tells; the platform's dialogs unless a test gives its own.
     void setSaveDialogs(SaveDialogs dialogs) { m_saveDialogs = std::move(dialogs); }
+    // Where an open asks; the platform's dialog unless a test gives its own.
+    void setOpenDialogs(OpenDialogs dialogs) { m_openDialogs = std::move(dialogs); }
 
 private:
     SaveDialogs m_saveDialogs = SaveDialogs::platform();
+    OpenDialogs m_openDialogs = OpenDialogs::platform();
     // Work posted to the event loop is dropped with the runtime.
     std::unique_ptr<QObject> m_context;
 };

@@ -7,6 +7,7 @@
 #include "ui/displaycheck.h"
 #include "ui/fonts.h"
 #include "ui/keyboard.h"
+#include "ui/openfiles.h"
 #include "ui/placement.h"
 #include "ui/qtforms.h"
 #include "ui/soundmmcontrol.h"
@@ -14,6 +15,8 @@
 #include "ui/windowicon.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QStringList>
 
 #include <cstdio>
 #include <optional>
@@ -92,6 +95,12 @@ int runProgram(int& argc, char** argv, const std::function<void(app::Form1&)>& s
         mmControl.prepare({QString::fromLatin1(app::Form1::kCue), QString::fromLatin1(app::Form1::kExitCue)});
     });
     form.Show();
+    if (!commandLine.classFiles.empty()) {
+        QStringList paths;
+        for (const std::string& path : commandLine.classFiles)
+            paths.append(QFile::decodeName(path.c_str()));
+        form.showClassResults(readAll(paths, rw::pool::kMaxSourceBytes));
+    }
     if (shown)
         shown(form);
     return QApplication::exec();

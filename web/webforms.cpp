@@ -70,6 +70,33 @@ EM_JS(int, js_picture_png, (int id, int* size), {
     HEAP32[size >> 2] = bytes.length;
     return at;
 });
+EM_JS(void, js_open_files, (int request, int max, const char* accept), { RW.openFiles(request, max, UTF8ToString(accept)); });
+EM_JS(void, js_drops, (int window, int request, int max), { RW.drops(window, request, max); });
+EM_JS(char*, js_file_name, (int request, int k), {
+    const name = RW.fileOf(request, k).name;
+    const size = lengthBytesUTF8(name) + 1;
+    const at = _malloc(size);
+    stringToUTF8(name, at, size);
+    return at;
+});
+// The file's bytes, or -1 in size when it could not be read.
+EM_JS(char*, js_file_bytes, (int request, int k, int* size), {
+    const bytes = RW.fileOf(request, k).bytes;
+    HEAP32[size >> 2] = bytes ? bytes.length : -1;
+    if (!bytes)
+        return 0;
+    const at = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, at);
+    return at;
+});
+EM_JS(void, js_paste, (int request, int window, const char* refused), { RW.paste(request, window, UTF8ToString(refused)); });
+EM_JS(char*, js_pasted, (), {
+    const text = RW.pasted();
+    const size = lengthBytesUTF8(text) + 1;
+    const at = _malloc(size);
+    stringToUTF8(text, at, size);
+    return at;
+});
 EM_JS(void, js_post, (int id), { RW.post(id); });
 EM_JS(void, js_trace, (const char* event), { RW.trace(UTF8ToString(event)); });
 EM_JS(void, js_end, (const char* note, const char* again), { RW.end(UTF8ToString(note), UTF8ToString(again)); });
@@ -87,7 +114,7 @@ EM_JS(void, js_stamp, (char* out, int size), {
     const now = new Date();
     const two = (n) => String(n).padStart(2, "0");
     stringToUTF8(now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + "-" + two(now.getHours()) +
-                 two(now.getMinutes()), out, size);
+                 two(now.getMinutes()) + two(now.getSeconds()), out, size);
 });
 // clang-format on
 
@@ -205,10 +232,13 @@ public:
     // option of the window shows the program's afterwards, chosen or refused.
     void click(std::span<WebOption* const> group)
     {
-        if (Enabled())
+        const bool usable = Enabled();
+        if (usable)
             setValue(true);
         for (WebOption* option : group)
             js_set(option->id(), "value", option->m_value ? "1" : "");
+        if (usable)
+            userChose();
     }
 
 private:
@@ -423,6 +453,7 @@ public:
         m_controls.clear();
         js_close(m_id);
         m_runtime.forget(m_id);
+        m_runtime.forgetFileRequest(m_dropRequest);
     }
 
     int id() const { return m_id; }
@@ -517,6 +548,12 @@ public:
         return *m_entries.emplace_back(std::make_unique<WebMenuEntry>(id));
     }
     void addMenuSeparator() override { js_menu(m_id, 0, "", 2, 0); }
+    void onDropFiles(std::size_t maxBytes, std::function<void(std::vector<forms::OpenedFile>)> dropped) override
+    {
+        m_runtime.forgetFileRequest(m_dropRequest);
+        m_dropRequest = m_runtime.addFileRequest(std::move(dropped), false);
+        js_drops(m_id, m_dropRequest, int(maxBytes));
+    }
     void onMenuAboutToShow(std::function<void()> refresh) override { m_aboutToShow = std::move(refresh); }
     void aboutToShowMenu()
     {
@@ -611,6 +648,7 @@ private:
     std::vector<std::unique_ptr<forms::MenuEntry>> m_entries;
     std::function<void()> m_aboutToShow;
     bool m_unloading = false;
+    int m_dropRequest = 0;
 };
 
 namespace {
@@ -720,6 +758,70 @@ void WebRuntime::saveFile(forms::Window&, std::string_view, std::string_view ste
     const std::string name = text(stem) + "-" + stamp + "." + text(suffix);
     const std::string bytes = data();
     js_save(name.c_str(), suffix == "csv" ? "text/csv" : "image/png", bytes.data(), int(bytes.size()));
+}
+
+int WebRuntime::addFileRequest(std::function<void(std::vector<forms::OpenedFile>)> take, bool once)
+{
+    const int request = m_next++;
+    m_fileRequests[request] = {std::move(take), once};
+    return request;
+}
+
+void WebRuntime::openFiles(forms::Window&, std::string_view, std::string_view, std::size_t maxBytes,
+                           std::function<void(std::vector<forms::OpenedFile>)> opened)
+{
+    // The page's picker offers the program's files first; the user may still choose any.
+    const int request = addFileRequest(std::move(opened), true);
+    js_open_files(request, int(maxBytes), ".csv,.tsv,.txt,text/csv,text/plain,text/tab-separated-values");
+}
+
+void WebRuntime::filesReady(int request, int count)
+{
+    auto found = m_fileRequests.find(request);
+    if (found == m_fileRequests.end())
+        return;
+    const FileRequest wanted = found->second;
+    if (wanted.once)
+        m_fileRequests.erase(found);
+    if (count < 0 || m_ended || !desk().acceptsInput())
+        return;
+    std::vector<forms::OpenedFile> files(std::size_t(count));
+    for (int k = 0; k < count; ++k) {
+        forms::OpenedFile& file = files[std::size_t(k)];
+        char* name = js_file_name(request, k);
+        file.name = name;
+        std::free(name);
+        int size = 0;
+        char* bytes = js_file_bytes(request, k, &size);
+        if (size < 0)
+            file.error = "読めませんでした";
+        else
+            file.bytes.assign(bytes, std::size_t(size));
+        std::free(bytes);
+    }
+    wanted.take(std::move(files));
+}
+
+void WebRuntime::pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted)
+{
+    const int request = m_next++;
+    m_pastes[request] = std::move(pasted);
+    js_paste(request, dynamic_cast<WebWindow&>(owner).id(), text(refusedNote).c_str());
+}
+
+void WebRuntime::pasted(int request, bool ok)
+{
+    auto found = m_pastes.find(request);
+    if (found == m_pastes.end())
+        return;
+    const std::function<void(std::string)> take = std::move(found->second);
+    m_pastes.erase(found);
+    if (!ok || m_ended || !desk().acceptsInput())
+        return;
+    char* pastedText = js_pasted();
+    std::string pastedCopy(pastedText);
+    std::free(pastedText);
+    take(std::move(pastedCopy));
 }
 
 void WebRuntime::post(std::function<void()> work)
@@ -882,6 +984,16 @@ EMSCRIPTEN_KEEPALIVE void rw_answered(int question, int button)
 {
     if (auto* runtime = web::WebRuntime::current())
         runtime->answered(question, button);
+}
+EMSCRIPTEN_KEEPALIVE void rw_files_ready(int request, int count)
+{
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->filesReady(request, count);
+}
+EMSCRIPTEN_KEEPALIVE void rw_pasted(int request, int ok)
+{
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->pasted(request, ok != 0);
 }
 EMSCRIPTEN_KEEPALIVE void rw_run_posted(int work)
 {

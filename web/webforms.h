@@ -37,6 +37,9 @@ public:
     std::string picturePng(const forms::Picture& picture) override;
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;
+    void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
+                   std::function<void(std::vector<forms::OpenedFile>)> opened) override;
+    void pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) override;
     void post(std::function<void()> work) override;
     void trace(std::string_view event) override;
     void End() override;
@@ -50,6 +53,12 @@ public:
     void menuOpening(int id);
     void answered(int question, int button);
     void runPosted(int work);
+    // The page has read the files of a request (count -1: the user chose none).
+    void filesReady(int request, int count);
+    void pasted(int request, bool ok);
+    // A request for files that stays, as a window's drops do; its number for the page.
+    int addFileRequest(std::function<void(std::vector<forms::OpenedFile>)> take, bool once);
+    void forgetFileRequest(int request) { m_fileRequests.erase(request); }
 
     // Numbers for the page's elements, and what a press on one does.
     int add(std::function<void()> handler);
@@ -75,6 +84,12 @@ private:
     std::map<int, std::function<void()>> m_timers;
     std::map<int, std::function<void(int)>> m_questions;
     std::map<int, std::function<void()>> m_posted;
+    struct FileRequest {
+        std::function<void(std::vector<forms::OpenedFile>)> take;
+        bool once;
+    };
+    std::map<int, FileRequest> m_fileRequests;
+    std::map<int, std::function<void(std::string)>> m_pastes;
     std::string m_endedNote;
     std::string m_startAgain;
     bool m_ended = false;

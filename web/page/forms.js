@@ -143,6 +143,7 @@ const RW = (() => {
             openMenu(w, event.clientX, event.clientY);
         });
         frame.addEventListener("keydown", (event) => keys(w, event));
+        frame.addEventListener("paste", (event) => pasteEvent(w, event));
         dragByTitle(frame, title);
         longPress(frame, w);
         fit();
@@ -782,14 +783,128 @@ const RW = (() => {
             openMenu(w, r.left + r.width / 2, r.top + r.height / 2);
             return;
         }
-        if (event.ctrlKey && (event.key === "c" || event.key === "s")) {
-            const item = w.menu.find((m) => m.shortcut === (event.key === "c" ? 1 : 2));
+        if (event.ctrlKey && (event.key === "c" || event.key === "s" || event.key === "o")) {
+            const item = w.menu.find((m) => m.shortcut === { c: 1, s: 2, o: 3 }[event.key]);
             if (item) {
                 event.preventDefault();
                 call("rw_menu_opening", w.id);
                 choose(item);
             }
         }
+        // Ctrl+V brings its text with the paste event that follows; where none follows (a browser
+        // that sends it only to editable fields), the entry asks the clipboard itself.
+        if ((event.ctrlKey || event.metaKey) && event.key === "v" && w.menu.some((m) => m.shortcut === 4)) {
+            pasteAwaited = w;
+            setTimeout(() => {
+                if (pasteAwaited === w) {
+                    pasteAwaited = null;
+                    pasteBy(w, null);
+                }
+            });
+        }
+    }
+    let pasteAwaited = null;
+    let pastedNow = null; // the text of the paste event being handled
+    function pasteBy(w, text) {
+        const item = w.menu.find((m) => m.shortcut === 4);
+        if (!item || modal || ended)
+            return;
+        pastedNow = text;
+        try {
+            call("rw_menu_opening", w.id);
+            choose(item);
+        } finally {
+            pastedNow = null;
+        }
+    }
+    function pasteEvent(w, event) {
+        if (!w.menu.some((m) => m.shortcut === 4))
+            return;
+        event.preventDefault();
+        pasteAwaited = null;
+        pasteBy(w, event.clipboardData ? event.clipboardData.getData("text/plain") : "");
+    }
+
+    // ---- Files and pasted text, handed to the program. -------------------------------------------
+    // Each request's files wait here, read up to the program's limit plus one byte, until the
+    // program takes them.
+    const incoming = new Map();
+    async function handFiles(request, files, max) {
+        const read = [];
+        for (const file of Array.from(files)) {
+            try {
+                read.push({ name: file.name, bytes: new Uint8Array(await file.slice(0, max + 1).arrayBuffer()) });
+            } catch {
+                read.push({ name: file.name, bytes: null });
+            }
+        }
+        incoming.set(request, read);
+        try {
+            call("rw_files_ready", request, read.length);
+        } finally {
+            incoming.delete(request);
+        }
+    }
+    const fileOf = (request, k) => incoming.get(request)[k];
+    function openFiles(request, max, accept) {
+        const input = document.createElement("input");
+        input.type = "file";
+        input.multiple = true;
+        input.accept = accept;
+        // In the page while it is asked, so that nothing collects it before the answer.
+        input.hidden = true;
+        document.body.append(input);
+        input.addEventListener("change", () => {
+            input.remove();
+            handFiles(request, input.files, max);
+        });
+        input.addEventListener("cancel", () => {
+            input.remove();
+            call("rw_files_ready", request, -1);
+        });
+        input.click();
+    }
+    function drops(windowId, request, max) {
+        const w = windows.get(windowId);
+        w.frame.addEventListener("dragover", (event) => {
+            if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes("Files"))
+                return;
+            event.preventDefault();
+            event.dataTransfer.dropEffect = modal || ended ? "none" : "copy";
+        });
+        w.frame.addEventListener("drop", (event) => {
+            event.preventDefault();
+            if (!modal && !ended && event.dataTransfer && event.dataTransfer.files.length)
+                handFiles(request, event.dataTransfer.files, max);
+        });
+    }
+    // A file dropped anywhere else never replaces the page, and the work in it.
+    for (const type of ["dragover", "drop"])
+        addEventListener(type, (event) => {
+            if (event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files"))
+                event.preventDefault();
+        });
+    // The paste event's text at once; otherwise the clipboard's, which the browser may refuse.
+    let pastedText = "";
+    function paste(request, windowId, refused) {
+        if (pastedNow !== null) {
+            pastedText = pastedNow;
+            call("rw_pasted", request, 1);
+            return;
+        }
+        const w = windows.get(windowId);
+        const failed = () => {
+            notice(w, refused);
+            call("rw_pasted", request, 0);
+        };
+        if (!navigator.clipboard || !navigator.clipboard.readText) {
+            failed();
+            return;
+        }
+        navigator.clipboard.readText().then((text) => {
+            pastedText = text;
+            call("rw_pasted", request, 1);
+        }, failed);
     }
 
     // A long press on a touch screen opens the menu, as a right click does; a finger's tremble of
@@ -1028,5 +1143,6 @@ const RW = (() => {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
         condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, describe, menu, show, raise, close, timer, msgbox,
         copyText, copyPicture, picturePng, save, post, trace, end, sound, clock, keep, kept, unsaved,
+        openFiles, drops, fileOf, paste, pasted: () => pastedText,
     };
 })();

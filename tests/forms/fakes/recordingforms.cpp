@@ -50,8 +50,10 @@ void Option::setValue(bool selected)
 
 void Option::click()
 {
-    if (Enabled() && deskOf(m_window).acceptsInput())
+    if (Enabled() && deskOf(m_window).acceptsInput()) {
         setValue(true);
+        userChose();
+    }
 }
 
 void Canvas::record(std::string line)
@@ -214,6 +216,14 @@ MenuEntry& Window::addMenuCheck(std::string_view text, std::function<void(bool)>
     return item;
 }
 
+bool Window::drop(std::vector<OpenedFile> files)
+{
+    if (!m_dropped || !deskOf(*this).acceptsInput())
+        return false;
+    m_dropped(std::move(files));
+    return true;
+}
+
 void Window::addMenuSeparator()
 {
     m_menu.push_back(std::make_unique<MenuItem>(std::string(), false));
@@ -299,6 +309,14 @@ void Runtime::MsgBox(forms::Window& owner, std::string_view prompt, int buttons,
     desk().questionOpened();
     questions.push_back(
         {std::string(prompt), std::string(title), buttons, dynamic_cast<Window&>(owner).name, std::move(answered)});
+}
+
+void Runtime::openFiles(forms::Window&, std::string_view title, std::string_view filterText, std::size_t,
+                        std::function<void(std::vector<OpenedFile>)> opened)
+{
+    openTitles.push_back(std::string(title) + " " + std::string(filterText));
+    if (!filesToOpen.empty())
+        opened(filesToOpen);
 }
 
 void Runtime::saveFile(forms::Window&, std::string_view title, std::string_view stem, std::string_view suffix,

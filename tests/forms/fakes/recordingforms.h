@@ -232,6 +232,11 @@ public:
     MenuEntry& addMenuCheck(std::string_view text, std::function<void(bool)> toggled) override;
     void addMenuSeparator() override;
     void onMenuAboutToShow(std::function<void()> refresh) override { m_aboutToShow = std::move(refresh); }
+    void onDropFiles(std::size_t maxBytes, std::function<void(std::vector<OpenedFile>)> dropped) override
+    {
+        dropMaxBytes = maxBytes;
+        m_dropped = std::move(dropped);
+    }
     void Show() override;
     void Unload() override;
 
@@ -251,6 +256,8 @@ public:
     void activate();
     // A close from outside the program.
     void closeFromOutside() { m_events.windowManagerClose(); }
+    // The user drops files onto the window; false when it takes no drop.
+    bool drop(std::vector<OpenedFile> files);
     // The menu as the user would see it opened.
     const std::vector<std::unique_ptr<MenuItem>>& menu();
 
@@ -259,6 +266,7 @@ public:
     bool shown = false;
     bool unloaded = false;
     bool iconHidden = false;
+    std::size_t dropMaxBytes = 0;
     std::vector<std::string> tabOrder;
     // The tables by name, their rows of control names.
     std::map<std::string, std::vector<std::vector<std::string>>> tables;
@@ -274,6 +282,7 @@ private:
     std::vector<std::unique_ptr<Control>> m_controls;
     std::vector<std::unique_ptr<MenuItem>> m_menu;
     std::function<void()> m_aboutToShow;
+    std::function<void(std::vector<OpenedFile>)> m_dropped;
 };
 
 class Timer final : public forms::Timer {
@@ -326,6 +335,14 @@ public:
     std::string picturePng(const Picture& picture) override { return "png " + picture.Name(); }
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;
+    // The open dialog answers with filesToOpen at once; none is a cancel.
+    void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
+                   std::function<void(std::vector<OpenedFile>)> opened) override;
+    // The clipboard's text, at once.
+    void pasteText(forms::Window&, std::string_view, std::function<void(std::string)> pasted) override
+    {
+        pasted(clipboard);
+    }
     void post(std::function<void()> work) override { m_posted.push_back(std::move(work)); }
     void trace(std::string_view event) override { traced.emplace_back(event); }
     void End() override { ++ends; }
@@ -345,6 +362,8 @@ public:
     std::vector<Question> questions; // still open
     std::string clipboard;
     std::vector<SavedFile> saved;
+    std::vector<OpenedFile> filesToOpen;
+    std::vector<std::string> openTitles; // each open dialog's title and filter
     std::vector<std::string> traced;
     int ends = 0;
     // What a browser tab would keep across a reload, and whether leaving would ask.

@@ -123,7 +123,18 @@ public:
 
 class TracedOption final : public TracedCaptioned<OptionButton> {
 public:
-    using TracedCaptioned::TracedCaptioned;
+    template <class... A>
+    explicit TracedOption(A&&... args) : TracedCaptioned(std::forward<A>(args)...)
+    {
+        // A press on the platform's option reaches the window through this one.
+        m_inner.onChosen([this] { chosenByUser(); });
+    }
+    // The user has chosen this option.
+    void chosenByUser()
+    {
+        say("chosen");
+        userChose();
+    }
     bool Value() const override { return m_inner.Value(); }
     void setValue(bool selected) override
     {
@@ -279,6 +290,18 @@ private:
     std::string m_prefix;
     MenuEntry& m_inner;
 };
+
+// Two pupils' saved results and a file that is none, as the class window reads them.
+std::vector<OpenedFile> classFiles()
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    return {
+        {"ランダムウォーク-1.csv",
+         bom + "平面移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,2,0,2.0\r\n2,0,0,.0\r\n3,3,-5,5.8\r\n平均,,,2.6\r\n", {}},
+        {"ランダムウォーク-2.csv", bom + "直線移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,-4,0,4.0\r\n2,6,0,6.0\r\n", {}},
+        {"写真.png", "\x89PNG\r\n\x1a\n", {}},
+    };
+}
 
 } // namespace
 
@@ -440,6 +463,20 @@ public:
         m_aboutToShow = refresh;
         inner->onMenuAboutToShow(std::move(refresh));
     }
+    void onDropFiles(std::size_t maxBytes, std::function<void(std::vector<OpenedFile>)> dropped) override
+    {
+        say("takes drops of " + std::to_string(maxBytes) + " bytes");
+        m_dropped = dropped;
+        inner->onDropFiles(maxBytes, std::move(dropped));
+    }
+    // Files dropped onto the window.
+    void drop(std::vector<OpenedFile> files)
+    {
+        say("drop of " + std::to_string(files.size()) + " files");
+        if (!m_dropped)
+            throw std::logic_error(m_name + " takes no drop");
+        m_dropped(std::move(files));
+    }
     void Show() override
     {
         say("Show");
@@ -495,6 +532,7 @@ private:
     std::map<std::string, std::unique_ptr<Control>, std::less<>> m_controls;
     std::map<std::string, std::unique_ptr<TracedEntry>, std::less<>> m_entries;
     std::function<void()> m_aboutToShow;
+    std::function<void(std::vector<OpenedFile>)> m_dropped;
 };
 
 Runtime::Runtime(forms::Runtime& platform) : m_platform(platform) {}
@@ -542,6 +580,7 @@ void Runtime::answer(int button)
 void Runtime::copyText(std::string_view text)
 {
     note("copy text of " + std::to_string(text.size()) + " bytes");
+    m_copied = text;
     m_platform.copyText(text);
 }
 
@@ -562,6 +601,31 @@ void Runtime::saveFile(forms::Window& owner, std::string_view title, std::string
     note(static_cast<Window&>(owner).name() + " save " + quoted(title) + " " + quoted(stem) + " " + quoted(suffix) +
          " " + quoted(filterText));
     m_platform.saveFile(*static_cast<Window&>(owner).inner, title, stem, suffix, filterText, std::move(data));
+}
+
+void Runtime::openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
+                        std::function<void(std::vector<OpenedFile>)> opened)
+{
+    // Answered by the replay, as the message box is: the same files on every platform.
+    note(static_cast<Window&>(owner).name() + " open " + quoted(title) + " " + quoted(filterText) + " " +
+         std::to_string(maxBytes));
+    std::vector<OpenedFile> files;
+    for (const OpenedFile& file : classFiles())
+        files.push_back(file);
+    opened(std::move(files));
+}
+
+void Runtime::pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted)
+{
+    // The text the program copied last, whatever the platform's clipboard holds.
+    note(static_cast<Window&>(owner).name() + " paste " + quoted(refusedNote));
+    pasted(m_copied);
+}
+
+void Runtime::drop(std::string_view window, std::vector<OpenedFile> files)
+{
+    note("user drops " + std::to_string(files.size()) + " files on " + std::string(window));
+    this->window(window).drop(std::move(files));
 }
 
 void Runtime::post(std::function<void()> work)
@@ -623,9 +687,11 @@ void Runtime::click(std::string_view window, std::string_view button)
 void Runtime::select(std::string_view window, std::string_view option)
 {
     note("user selects " + std::string(window) + "." + std::string(option));
-    auto& chosen = dynamic_cast<OptionButton&>(this->window(window).control(option));
-    if (chosen.Enabled())
+    auto& chosen = dynamic_cast<TracedOption&>(this->window(window).control(option));
+    if (chosen.Enabled()) {
         chosen.setValue(true);
+        chosen.chosenByUser();
+    }
 }
 
 void Runtime::choose(std::string_view window, std::string_view entry)
@@ -648,6 +714,17 @@ std::vector<std::function<void(Runtime&)>> recordedRun()
         [](Runtime& r) { r.click("Form3", "Command1"); },
         [](Runtime& r) { r.choose("Form1", "結果をコピー"); },
         [](Runtime& r) { r.choose("Form1", "結果を保存..."); },
+        // The class window: files from the open dialog, the results just copied pasted, a file
+        // dropped, both modes, the table copied, the theory hidden.
+        [](Runtime& r) { r.choose("Form1", "クラスの結果を集める..."); },
+        [](Runtime& r) { r.click("FormClass", "CommandAdd"); },
+        [](Runtime& r) { r.choose("FormClass", "貼り付け"); },
+        [](Runtime& r) { r.drop("FormClass", {classFiles()[1]}); },
+        [](Runtime& r) { r.select("FormClass", "OptionLinear"); },
+        [](Runtime& r) { r.choose("FormClass", "表をコピー"); },
+        [](Runtime& r) { r.select("FormClass", "OptionPlanar"); },
+        [](Runtime& r) { r.choose("FormClass", "理論値を隠す"); },
+        [](Runtime& r) { r.click("FormClass", "CommandClose"); },
         // A run in linear mode, stopped after five trials, and its chart.
         [](Runtime& r) { r.click("Form1", "Command4"); },
         [](Runtime& r) { r.select("Form1", "Option2"); },

@@ -35,6 +35,9 @@ public:
     std::string picturePng(const Picture& picture) override;
     void saveFile(forms::Window& owner, std::string_view title, std::string_view stem, std::string_view suffix,
                   std::string_view filterText, std::function<std::string()> data) override;
+    void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
+                   std::function<void(std::vector<OpenedFile>)> opened) override;
+    void pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) override;
     void post(std::function<void()> work) override;
     void trace(std::string_view event) override { m_platform.trace(event); }
     void End() override;
@@ -59,6 +62,8 @@ public:
     void select(std::string_view window, std::string_view option);
     // Opens a window's context menu and chooses the entry with this text, if it is usable.
     void choose(std::string_view window, std::string_view entry);
+    // Drops files onto a window.
+    void drop(std::string_view window, std::vector<OpenedFile> files);
     // Answers the message box that is waiting.
     void answer(int button);
     // Work posted to the platform and not yet run.
@@ -77,6 +82,7 @@ private:
     std::map<std::string, Window*, std::less<>> m_windows;
     std::vector<ManualTimer*> m_timers;
     std::function<void(int)> m_question;
+    std::string m_copied;
     double m_now = 0.0;
     int m_pending = 0;
     int m_quiet = 0;
