@@ -29,6 +29,7 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
                                                          [this] { return m_engine.RecordedTrials(); });
               }),
       m_form4(runtime, [this] { return std::make_unique<help::Form4>(this->runtime()); }),
+      m_classWindow(runtime, [this] { return std::make_unique<graphs::ClassWindow>(this->runtime(), m_classPool); }),
       m_adapter(runtime, m_controls, *Timer1, *Timer2, m_form2, m_form3, [this] { resultsChanged(); }),
       m_engine(m_adapter, random),
       m_runControl(m_engine, m_adapter, m_adapter)
@@ -43,6 +44,8 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
         };
     }
     m_results.onKept([this] { this->runtime().setUnsavedWork(false); });
+    window().addMenuSeparator();
+    window().addMenuEntry("クラスの結果を集める...", forms::Shortcut::None, [this] { showClassResults(); });
 
     m_controls.Command2->onClick([this] { Command2_Click(); });
     m_controls.Command3->onClick([this] { Command3_Click(); });
@@ -53,6 +56,14 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
     m_controls.Command8->onClick([this] { Command8_Click(); });
 
     runtime.setMainWindow(&window());
+}
+
+graphs::ClassWindow& Form1::showClassResults(std::vector<forms::OpenedFile> files)
+{
+    graphs::ClassWindow& classWindow = m_classWindow.Show();
+    if (!files.empty())
+        classWindow.addFiles(std::move(files));
+    return classWindow;
 }
 
 Form1::~Form1()

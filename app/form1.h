@@ -8,9 +8,11 @@
 #include "engine/walkengine.h"
 #include "forms/form.h"
 #include "forms/mmcontrol.h"
+#include "graphs/classwindow.h"
 #include "graphs/form2.h"
 #include "graphs/form3.h"
 #include "help/form4.h"
+#include "pool/classpool.h"
 
 #include <functional>
 #include <memory>
@@ -47,6 +49,10 @@ public:
     // the mode as they were, as after a stop (a trial under way then is not kept); the start
     // button goes on with the next trial.
     void restoreKeptResults();
+
+    // The class window, opened or brought to the front, with these files read into it first (the
+    // command line's files); its results stay for the life of the main window.
+    graphs::ClassWindow& showClassResults(std::vector<forms::OpenedFile> files = {});
 
 protected:
     // A close from the window manager is the exit button while that is usable; otherwise it is
@@ -89,6 +95,8 @@ private:
     forms::DefaultInstance<graphs::Form2> m_form2;
     forms::DefaultInstance<graphs::Form3> m_form3;
     forms::DefaultInstance<help::Form4> m_form4;
+    rw::pool::ClassPool m_classPool;
+    forms::DefaultInstance<graphs::ClassWindow> m_classWindow;
 
     Form1Adapter m_adapter;
     rw::WalkEngine m_engine;

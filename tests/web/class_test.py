@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""The class window in Chromium, as a teacher uses it: opened from the main window's menu, pupils'
+files chosen in the page's file picker (several at once, one of them in Shift_JIS, one no results
+at all), a file dropped onto the window, copied results pasted with Ctrl+V, the other mode on
+request; every count as the window shows it, and no console error.
+
+    class_test.py PAGE
+Exits 77 (a skip) when Chromium, its driver or Selenium is missing, or the page was not built.
+"""
+import os
+import sys
+import tempfile
+
+from browsers import chromium, need_chromium, need_page, need_selenium, put_on_clipboard, wait
+
+page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
+need_selenium()
+need_chromium()
+from selenium.webdriver.common.by import By  # noqa: E402
+
+BOM = "\ufeff"
+PLANAR = BOM + "平面移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,2,0,2.0\r\n2,0,0,.0\r\n3,3,-5,5.8\r\n平均,,,2.6\r\n"
+# As a Japanese spreadsheet saves it: Shift_JIS, no byte-order mark.
+PLANAR_SJIS = "平面移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,-1,1,1.4\r\n2,4,-2,4.5\r\n平均,,,3.0\r\n"
+LINEAR = BOM + "直線移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,-4,0,4.0\r\n2,6,0,6.0\r\n"
+COPIED = "平面移動\n回数\tｘ座標\tｙ座標\t距離\n1\t0\t2\t2.0\n2\t-2\t-2\t2.8\n平均\t\t\t2.4\n"
+
+
+def control(d, window, name):
+    return d.execute_script("""
+        const e = document.querySelector(`section[data-name="${arguments[0]}"] [data-name="${arguments[1]}"]`);
+        if (!e) return null;
+        const r = e.getBoundingClientRect();
+        return { text: e.textContent, x: r.left + r.width / 2, y: r.top + r.height / 2,
+                 usable: !e.disabled && !e.classList.contains("rw-disabled") };""", window, name)
+
+
+def mouse(d, x, y, button="left"):
+    for kind in ("mousePressed", "mouseReleased"):
+        d.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": button, "clickCount": 1})
+
+
+def press(d, window, name):
+    wait(d, lambda: (control(d, window, name) or {}).get("usable"), f"{window}.{name} to be usable")
+    at = control(d, window, name)
+    mouse(d, at["x"], at["y"])
+
+
+def count(d):
+    return (control(d, "FormClass", "LabelCount") or {}).get("text", "")
+
+
+def listed(d):
+    """The list of what was read, as screen readers read it."""
+    return d.execute_script("""
+        const table = document.querySelector('section[data-name="FormClass"] table[aria-label="読んだもの"]');
+        return table ? table.textContent : "";""")
+
+
+def check_class_window(d, folder):
+    d.get("file://" + page)
+    wait(d, lambda: (control(d, "Form1", "Command6") or {}).get("usable"), "the main window")
+    # The main window's menu, from a right click on its table.
+    at = control(d, "Form1", "Command6")
+    mouse(d, at["x"], at["y"] - 120, "right")
+    entry = wait(d, lambda: [e for e in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")
+                             if e.text.strip() == "クラスの結果を集める..."], "the menu entry")[0]
+    r = entry.rect
+    mouse(d, r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+    wait(d, lambda: count(d).startswith("平面移動　まだ結果がありません"), "the empty class window")
+
+    # Three files at once from the picker.
+    paths = []
+    for name, text, encoding in (("1組-01.csv", PLANAR, "utf-8"), ("1組-02.csv", PLANAR_SJIS, "cp932")):
+        paths.append(os.path.join(folder, name))
+        with open(paths[-1], "w", encoding=encoding, newline="") as f:
+            f.write(text)
+    paths.append(os.path.join(folder, "写真.png"))
+    with open(paths[-1], "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + bytes(64))
+    d.execute_cdp_cmd("Page.setInterceptFileChooserDialog", {"enabled": True})
+    press(d, "FormClass", "CommandAdd")
+    picker = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, "input[type=file]"), "the file picker")[0]
+    picker.send_keys("\n".join(paths))
+    wait(d, lambda: count(d) == "平面移動　2 人　5 回", "two planar pupils", )
+    wait(d, lambda: "写真.png" in listed(d) and "結果のファイルではありません" in listed(d), "the picture named")
+
+    # A file dropped onto the window: linear, so the planar view stays.
+    paths.append(os.path.join(folder, "1組-03.csv"))
+    with open(paths[-1], "w", encoding="utf-8", newline="") as f:
+        f.write(LINEAR)
+    at = control(d, "FormClass", "LabelMean")
+    for kind in ("dragEnter", "dragOver", "drop"):
+        d.execute_cdp_cmd("Input.dispatchDragEvent", {
+            "type": kind, "x": at["x"], "y": at["y"] + 60,
+            "data": {"items": [], "files": [paths[-1]], "dragOperationsMask": 1}})
+    wait(d, lambda: "1組-03.csv" in listed(d), "the dropped file")
+    assert count(d) == "平面移動　2 人　5 回", count(d)
+
+    # Copied results pasted with Ctrl+V while the window has the focus.
+    put_on_clipboard(d, COPIED)
+    press(d, "FormClass", "OptionPlanar")
+    key = {"key": "v", "code": "KeyV", "windowsVirtualKeyCode": ord("V"), "modifiers": 2}
+    d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", "commands": ["paste"], **key})
+    d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+    wait(d, lambda: count(d) == "平面移動　3 人　7 回", "the pasted pupil")
+
+    press(d, "FormClass", "OptionLinear")
+    wait(d, lambda: count(d) == "直線移動　1 人　2 回", "the linear view")
+    errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+    assert not errors, errors
+
+
+def main():
+    d = chromium(logs=True)
+    try:
+        with tempfile.TemporaryDirectory() as folder:
+            check_class_window(d, folder)
+    finally:
+        d.quit()
+    print("class window: picker, drop, paste and both modes as shown")
+
+
+if __name__ == "__main__":
+    main()
