@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                  1, Join({P(3, kLinearYNotZero), P(4, kUnreachable)})},
         ReadCase{"EveryTrialBad", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,16,0,16.0\n", "", "", 0, P(3, kUnreachable)},
         // Not the program's results: named with the line reading stopped at.
-        ReadCase{"Picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 24), "", "", 0, P(1, kNotProgram)},
+        ReadCase{"Picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20), "", "", 0, P(1, kNotProgram)},
         ReadCase{"AnotherCsv", "名前,点数\n山田,80\n", "", "", 0, P(1, kNotProgram)},
         ReadCase{"AnotherShiftJisCsv", "\x96\xBC\x91\x4F,\x93\x5F\x90\x94\r\n", "", "", 0, P(1, kNotProgram)},
         // Anything else in a Shift_JIS file makes its line not the program's: here 他 for 平.
