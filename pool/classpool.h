@@ -27,6 +27,25 @@ struct Problem {
     std::string reason; // Japanese, one line, as the class window lists it
 };
 
+// The reasons. A source that is not the program's results names the line its reading stopped at
+// (line 0 when nothing in it looked like results: an empty file); reading stops there, and what
+// was read before still counts.
+inline constexpr std::string_view kNotResults = "結果のファイルではありません";
+inline constexpr std::string_view kTooLarge = "10 MB をこえています";
+inline constexpr std::string_view kNotFound = "ファイルが見つかりません";
+inline constexpr std::string_view kUnreadable = "ファイルを読めません";
+inline constexpr std::string_view kDuplicate = "すでに読んだ結果と同じです"; // line: where the pupil's results begin
+// A trial line left out, the rest of its pupil's trials counting:
+inline constexpr std::string_view kTrialNumberOutOfRange = "回数が 1〜51 ではありません";
+inline constexpr std::string_view kTrialNumberRepeated = "回数が重なっています";
+inline constexpr std::string_view kLinearYNotZero = "直線移動なのに y が 0 ではありません";
+inline constexpr std::string_view kUnreachable = "この位置には 30 回で行けません";
+inline constexpr std::string_view kDistanceMismatch = "距離が合いません";
+
+// The problem as one line of text: the reason, and the line in brackets unless it is 0:
+// "距離が合いません（12 行目）".
+std::string ProblemText(const Problem& problem);
+
 // One file or pasted block as it was read.
 struct Source {
     std::string name;          // the file's name (no folder), or the paste's name

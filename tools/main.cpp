@@ -7,6 +7,7 @@
 #include "stats/walkstats.h"
 
 #include "engine/generator.h"
+#include "pool/classpool.h"
 
 #include <charconv>
 #include <cstdio>
@@ -16,8 +17,13 @@
 #include <string>
 #include <string_view>
 
-#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 #include <limits>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -25,6 +31,7 @@ using namespace rw;
 
 // The help, in the words of the window and its help text: no program terms left unexplained.
 constexpr std::string_view kHelpEnglish = R"help(Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]
+       randomwalk-sim --pool FILE... [--json | --csv]
 
 Repeats the drunkard's-walk experiment many times, without a window, by the program's own
 rules. One run is what a pupil does in the window: press the start button, let the 51 trials
@@ -57,6 +64,21 @@ x = 15, y = 15 (distance 15√2).
                the same
   --help       show this text
 
+  --pool FILE...
+               instead of running the experiment, pool a class's results: the files the
+               program saves (結果を保存), copied results (結果をコピー) pasted into a text
+               file, one pupil after another, and the --csv output of this program (each run
+               one pupil), in UTF-8 or Shift_JIS; - reads standard input. The two modes are
+               counted apart; results read twice count once; a file that is not results, and
+               each trial the program could not have recorded, is named with the reason and
+               its line, and the rest still counts. Shows the pooled table beside the counts
+               theory expects. With --json: one object with "planar" and "linear" (the
+               members of --json above from "counts" on, after "pupils" and "trials"; linear
+               mode adds "mean_x" and "expected_mean_x") and "sources" (each file's "name",
+               "mode", "pupils", "trials", "duplicates" and "problems"). With --csv: each
+               mode's pooled table after its mode line. The files are only read, never
+               changed. Exit status 0 when anything counted, 1 when nothing did.
+
 Advanced: --kernel engine|scalar|avx2|avx512 chooses how the runs are computed. engine
 makes each run through the program's own engine, one at a time; the others compute many
 runs at once (avx2 and avx512 only on processors with those instructions). All give the
@@ -66,6 +88,7 @@ On a terminal, a line on standard error shows how far a long job has come.
 )help";
 
 constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]
+        randomwalk-sim --pool ファイル... [--json | --csv]
 
 酔っぱらいの足どり(ランダムウォーク)の実験を、画面を出さずに何回もくり返します。
 きまりは画面のプログラムと同じです。1 回の実験は、［実験開始］ボタンを押してから
@@ -96,6 +119,21 @@ constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--m
   --threads T  CPU のコアを T 個使います（1 から 256 まで。指定しないときは全部）。
                結果は変わりません。
   --help       この説明を出力します
+
+  --pool ファイル...
+               実験のかわりに、クラスの結果をまとめます。読めるのは、プログラムが保存した
+               ファイル（結果を保存）、コピーした結果（結果をコピー）を何人分も続けてはりつけた
+               テキストファイル、このプログラムの --csv の出力（1 回の実験が 1 人分）で、
+               UTF-8 でも Shift_JIS でもかまいません。- は標準入力を読みます。平面移動と
+               直線移動は別々に数えます。同じ結果を 2 回読んでも 1 回だけ数えます。結果の
+               ファイルでないものと、プログラムが記録できない試行は、わけと行を示し、ほかは
+               そのまま数えます。まとめた度数を、理論から求めた期待度数とならべて示します。
+               --json では JSON を一つ: "planar" と "linear"（"pupils"（人数）と "trials" の
+               あとに、上の --json の "counts" からの項目。直線移動では "mean_x" と
+               "expected_mean_x" も）、"sources"（ファイルごとに "name", "mode", "pupils",
+               "trials", "duplicates"（同じ結果の人数）, "problems"）。--csv では、モードの
+               行に続けて、モードごとのまとめの表。ファイルは読むだけで、変えません。
+               終了コードは、数えた結果があれば 0、なければ 1 です。
 
 上級者向け: --kernel engine|scalar|avx2|avx512 で計算のしかたを選べます。engine は
 プログラムのエンジンで 1 回ずつ計算し、ほかはたくさんの実験をまとめて計算します（avx2 と
@@ -129,6 +167,8 @@ struct Options {
     int threads = 0; // 0: one per core
     std::optional<sim::KernelId> kernel;
     bool help = false;
+    bool pool = false;
+    std::vector<std::string> poolFiles; // "-" for standard input
 };
 
 // A bad argument: the one-line message names it.
@@ -152,8 +192,13 @@ Options ParseArguments(int argc, char** argv)
     Options options;
     bool json = false;
     bool csv = false;
+    std::optional<std::string> simulationOption; // the first option that only a simulation takes
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
+        if (options.pool && !arg.starts_with("--")) {
+            options.poolFiles.emplace_back(arg);
+            continue;
+        }
         std::optional<std::string_view> inlineValue;
         if (arg.starts_with("--")) {
             if (const auto eq = arg.find('='); eq != std::string_view::npos) {
@@ -173,7 +218,14 @@ Options ParseArguments(int argc, char** argv)
                 throw UsageError{std::string(arg) + " takes no value"};
         };
 
-        if (arg == "--mode") {
+        if (!simulationOption && (arg == "--mode" || arg == "--runs" || arg == "--seed" || arg == "--threads" ||
+                                  arg == "--kernel"))
+            simulationOption = arg;
+
+        if (arg == "--pool") {
+            noValue();
+            options.pool = true;
+        } else if (arg == "--mode") {
             const std::string_view mode = value();
             // The captions of the main window's option buttons name the modes too.
             if (mode == "planar" || mode == "平面移動")
@@ -212,8 +264,46 @@ Options ParseArguments(int argc, char** argv)
     }
     if (json && csv)
         throw UsageError{"--json and --csv cannot be combined"};
+    if (options.pool && simulationOption)
+        throw UsageError{"--pool cannot be combined with " + *simulationOption};
+    if (options.pool && options.poolFiles.empty())
+        throw UsageError{"--pool needs at least one file"};
     options.format = json ? Format::Json : csv ? Format::Csv : Format::Plain;
     return options;
+}
+
+// Reads one source for the pool, at most one byte beyond the largest it takes, and only reads:
+// the file is opened read-only and never written.
+void ReadIntoPool(pool::ClassPool& classPool, const std::string& path)
+{
+    const bool standardInput = path == "-";
+    const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        classPool.addUnread(path, errno == ENOENT ? pool::kNotFound : pool::kUnreadable);
+        return;
+    }
+    std::string bytes;
+    bool failed = false;
+    char buffer[65536];
+    while (bytes.size() <= pool::kMaxSourceBytes) {
+        const size_t want = std::min(sizeof buffer, pool::kMaxSourceBytes + 1 - bytes.size());
+        const ssize_t n = read(fd, buffer, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failed = true;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    if (!standardInput)
+        close(fd);
+    if (failed)
+        classPool.addUnread(path, pool::kUnreadable); // a folder, or a read error
+    else if (bytes.size() > pool::kMaxSourceBytes)
+        classPool.addUnread(path, pool::kTooLarge);
+    else
+        classPool.add(path, bytes);
 }
 
 // Ends the output: everything written reaches the file, or the reason it did not is reported.
@@ -242,6 +332,23 @@ int main(int argc, char** argv)
         const std::string_view help = JapaneseMessages() ? kHelpJapanese : kHelpEnglish;
         std::fwrite(help.data(), 1, help.size(), stdout);
         return FinishOutput();
+    }
+
+    if (options.pool) {
+        pool::ClassPool classPool;
+        for (const std::string& path : options.poolFiles)
+            ReadIntoPool(classPool, path);
+        const std::string report = options.format == Format::Json  ? pool::JsonReport(classPool)
+                                   : options.format == Format::Csv ? pool::CsvReport(classPool)
+                                                                   : pool::PlainReport(classPool);
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        if (const int status = FinishOutput(); status != 0)
+            return status;
+        if (classPool.empty()) {
+            std::fprintf(stderr, "randomwalk-sim: nothing in the files given counts as results\n");
+            return 1;
+        }
+        return 0;
     }
 
     std::optional<sim::ProgressLine> progress;

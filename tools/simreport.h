@@ -26,8 +26,6 @@ struct Summary {
     stats::ChiSquare Test() const;
 };
 
-std::string_view ModeName(Mode mode); // "planar" or "linear"
-
 void WritePlain(std::FILE* out, const Summary& summary);
 void WriteJson(std::FILE* out, const Summary& summary);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <sstream>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -207,7 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"JsonAndCsv", {"--json", "--csv"}, "--json and --csv cannot be combined"},
         BadArguments{"UnknownKernel", {"--kernel", "sse4"},
                      "--kernel must be engine, scalar, avx2 or avx512, not 'sse4'"},
-        BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel needs a value"}),
+        BadArguments{"KernelWithoutValue", {"--kernel"}, "--kernel needs a value"},
+        BadArguments{"PoolWithoutFiles", {"--pool", "--json"}, "--pool needs at least one file"},
+        BadArguments{"PoolWithRuns", {"--pool", "a.csv", "--runs", "3"}, "--pool cannot be combined with --runs"},
+        BadArguments{"ModeBeforePool", {"--mode", "linear", "--pool", "a.csv"}, "--pool cannot be combined with --mode"},
+        BadArguments{"PoolWithValue", {"--pool=a.csv"}, "--pool takes no value"}),
     [](const testing::TestParamInfo<BadArguments>& row) { return row.param.name; });
 
 // Every way of producing output, each to a full disk: one line naming the reason, and a failure.
@@ -267,7 +273,8 @@ TEST_P(Help, SpeaksTheLanguageOfTheLocaleAndNamesEveryOption)
         EXPECT_EQ(o.out.find("stagger"), std::string::npos) << "a word of the code, not of the classroom";
     }
     for (const char* named : {"--mode", "平面移動", "直線移動", "--runs", "--seed", "--json", "\"classes\"", "\"x\"",
-                              "--csv", "run,trial,x,y,distance", "--threads", "--help", "--kernel", "dosu"})
+                              "--csv", "run,trial,x,y,distance", "--threads", "--help", "--kernel", "dosu", "--pool",
+                              "\"sources\"", "\"mean_x\"", "Shift_JIS"})
         EXPECT_NE(o.out.find(named), std::string::npos) << named;
 }
 
@@ -619,6 +626,147 @@ TEST_P(PlainTable, LabelsEachCountAndTestsAllTheTrials)
 // notice if they were left out.
 INSTANTIATE_TEST_SUITE_P(Cli, PlainTable, testing::Values(TableCase{"planar", "12"}, TableCase{"linear", "2000"}),
                          [](const testing::TestParamInfo<TableCase>& row) { return row.param.mode; });
+
+// --- Pooling a class's results -----------------------------------------------------------------
+
+// A file of the test's own, removed when the test ends.
+class TestFile {
+public:
+    explicit TestFile(const std::string& bytes)
+    {
+        char name[] = "/tmp/randomwalk-pool-test-XXXXXX";
+        const int fd = mkstemp(name);
+        m_path = name;
+        if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            ADD_FAILURE() << "cannot write " << m_path;
+        close(fd);
+    }
+    ~TestFile() { unlink(m_path.c_str()); }
+    TestFile(const TestFile&) = delete;
+    TestFile& operator=(const TestFile&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The object a key of the pool's JSON holds: the modes' objects are flat.
+std::string Member(const std::string& json, const std::string& key)
+{
+    const size_t at = json.find("\"" + key + "\":{");
+    if (at == std::string::npos)
+        return {};
+    const size_t from = json.find('{', at);
+    return json.substr(from, json.find('}', from) - from + 1);
+}
+
+class PoolOfSimulatedRuns : public testing::TestWithParam<std::string> {};
+
+// Each simulated run read back as one pupil's results gives the simulator's own counts.
+TEST_P(PoolOfSimulatedRuns, CountsWhatTheSimulatorCounted)
+{
+    const std::string mode = GetParam();
+    const Output csv = Sim({"--mode", mode, "--runs", "40", "--seed", "31", "--csv"});
+    const Output sim = Sim({"--mode", mode, "--runs", "40", "--seed", "31", "--json"});
+    ASSERT_EQ(csv.status, 0);
+    ASSERT_EQ(sim.status, 0);
+    const TestFile file(csv.out);
+    const Output pooled = Sim({"--pool", file.path(), "--json"});
+    ASSERT_EQ(pooled.status, 0) << pooled.err;
+    EXPECT_EQ(pooled.err, "");
+
+    const JsonObject expected(sim.out);
+    const JsonObject got(Member(pooled.out, mode));
+    ASSERT_TRUE(got.ok()) << pooled.out;
+    EXPECT_EQ(got.Number("pupils"), 40);
+    EXPECT_EQ(got.Number("trials"), expected.Number("trials"));
+    EXPECT_EQ(got.Array("counts"), expected.Array("counts"));
+    EXPECT_EQ(got.Number("uncounted"), expected.Number("uncounted"));
+    EXPECT_EQ(got.Array("expected"), expected.Array("expected"));
+    EXPECT_EQ(got.Number("expected_mean_distance"), expected.Number("expected_mean_distance"));
+    // The same distances, summed in another order.
+    EXPECT_NEAR(got.Number("mean_distance"), expected.Number("mean_distance"), 1e-12);
+    if (mode == "planar")
+        EXPECT_EQ(got.Strings("classes"), expected.Strings("classes"));
+    else
+        EXPECT_EQ(got.Array("x"), expected.Array("x"));
+    EXPECT_EQ(Member(pooled.out, mode == "planar" ? "linear" : "planar"), "") << "the other mode has no data";
+    EXPECT_NE(pooled.out.find("\"mode\":\"" + mode + "\",\"pupils\":40,\"trials\":2040,\"duplicates\":0,\"problems\":[]"),
+              std::string::npos)
+        << pooled.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, PoolOfSimulatedRuns, testing::Values("planar", "linear"),
+                         [](const testing::TestParamInfo<std::string>& row) { return row.param; });
+
+struct stat StatOf(const std::string& path)
+{
+    struct stat st {};
+    stat(path.c_str(), &st);
+    return st;
+}
+
+// Reading never changes a file, and a file that cannot be read is listed, not fatal.
+TEST(Cli, PoolOnlyReadsAndListsWhatCannotCount)
+{
+    const std::string saved = "\xEF\xBB\xBF平面移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,3,-2,3.6\r\n2,16,0,16.0\r\n平均,,,9.8\r\n";
+    const TestFile results(saved);
+    const TestFile picture(std::string("\x89PNG\r\n\x1A\n", 8));
+    chmod(results.path().c_str(), 0444);
+    const struct stat before = StatOf(results.path());
+
+    const Output o = Sim({"--pool", results.path(), picture.path(), "/nonexistent/b.csv", "/tmp", results.path()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.err, "");
+    for (const std::string& line : {"  " + results.path() + ": 平面移動　1 人　1 回\n    この位置には 30 回で行けません（4 行目）\n",
+                                   "  " + picture.path() + ": 数えた結果なし\n    結果のファイルではありません（1 行目）\n",
+                                   std::string("  /nonexistent/b.csv: 数えた結果なし\n    ファイルが見つかりません\n"),
+                                   std::string("  /tmp: 数えた結果なし\n    ファイルを読めません\n"),
+                                   "  " + results.path() + ": 数えた結果なし　同じ結果 1 人分\n"})
+        EXPECT_NE(o.out.find(line), std::string::npos) << line << o.out;
+
+    const struct stat after = StatOf(results.path());
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    std::ifstream in(results.path(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), saved);
+}
+
+TEST(Cli, PoolWithNothingThatCountsFails)
+{
+    const TestFile picture(std::string("\x89PNG\r\n\x1A\n", 8));
+    const Output o = Sim({"--pool", picture.path(), "--json"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "randomwalk-sim: nothing in the files given counts as results\n");
+    EXPECT_TRUE(o.out.starts_with("{\"sources\":[{\"name\":")) << o.out;
+}
+
+// Pasted results come in on standard input; the CSV holds the pooled table.
+TEST(Cli, PoolReadsStandardInputAndWritesTheTableAsCsv)
+{
+    const TestFile pasted("直線移動\n回数\tｘ座標\tｙ座標\t距離\n1\t4\t0\t4.0\n2\t-2\t0\t2.0\n平均\t\t\t3.0\n");
+    const int in = open(pasted.path().c_str(), O_RDONLY);
+    const int saved = dup(STDIN_FILENO);
+    dup2(in, STDIN_FILENO);
+    const Output o = Sim({"--pool", "-", "--csv"});
+    dup2(saved, STDIN_FILENO);
+    close(saved);
+    close(in);
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_TRUE(o.out.starts_with("\xEF\xBB\xBF直線移動\r\nｘ座標,度数,期待度数\r\n-15,0,")) << o.out;
+    EXPECT_NE(o.out.find("\r\n-2,1,"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("\r\n4,1,"), std::string::npos) << o.out;
+    EXPECT_TRUE(o.out.ends_with("\r\n合計,2,2.0\r\n")) << o.out;
+}
+
+TEST(Cli, PoolOutputThatCannotBeWrittenIsAnError)
+{
+    const TestFile results("平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n");
+    const Output o = Sim({"--pool", results.path()}, {.outPath = "/dev/full"});
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.err, "randomwalk-sim: cannot write the output: No space left on device\n");
+}
 
 } // namespace
 } // namespace rw

@@ -1,0 +1,366 @@
+// The class pool's reader: each form a pupil's results come in, each kind of bad line, and what
+// is counted and named for each.
+
+#include "pool/classpool.h"
+
+#include "engine/walkrule.h"
+#include "stats/walkstats.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace rw::pool {
+namespace {
+
+// The counters that count something, then the trials no counter counts: "0:1 2:1 u:1".
+std::string Counts(const ModePool& pool)
+{
+    std::string text;
+    for (size_t k = 0; k < pool.counts.size(); ++k) {
+        if (pool.counts[k] != 0)
+            text += (text.empty() ? "" : " ") + std::to_string(k) + ":" + std::to_string(pool.counts[k]);
+    }
+    if (pool.uncounted != 0)
+        text += (text.empty() ? "u:" : " u:") + std::to_string(pool.uncounted);
+    return text;
+}
+
+std::string Problems(const Source& source)
+{
+    std::string text;
+    for (const Problem& p : source.problems)
+        text += (text.empty() ? "" : " / ") + std::to_string(p.line) + " " + p.reason;
+    return text;
+}
+
+std::string P(int line, std::string_view reason)
+{
+    return std::to_string(line) + " " + std::string(reason);
+}
+
+std::string Join(std::initializer_list<std::string> problems)
+{
+    std::string text;
+    for (const std::string& p : problems)
+        text += (text.empty() ? "" : " / ") + p;
+    return text;
+}
+
+// As the main window saves and copies them (app/resultexport.cpp): 3.6 is sqrt(13); (15, 15) is
+// the one planar end in no class; x = -16 is beyond the linear counters.
+const std::string kPlanarCsv = "\xEF\xBB\xBF"
+                               "平面移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,3,-2,3.6\r\n2,0,0,.0\r\n3,15,15,21.2\r\n平均,,,8.3\r\n";
+const std::string kPlanarTsv = "平面移動\n回数\tｘ座標\tｙ座標\t距離\n1\t3\t-2\t3.6\n2\t0\t0\t.0\n3\t15\t15\t21.2\n平均\t\t\t8.3\n";
+const std::string kLinearTsv = "直線移動\n回数\tｘ座標\tｙ座標\t距離\n1\t4\t0\t4.0\n2\t-16\t0\t16.0\n3\t0\t0\t.0\n平均\t\t\t6.7\n";
+// What a Japanese spreadsheet saves: Shift_JIS, CRLF, no byte-order mark, and ".0" written back
+// as the number it read, 0. The words are their CP932 byte pairs.
+const std::string kPlanarShiftJis = "\x95\xBD\x96\xCA\x88\xDA\x93\xAE\r\n"        // 平面移動
+                                    "\x89\xF1\x90\x94,\x82\x98\x8D\xC0\x95\x57,"  // 回数,ｘ座標,
+                                    "\x82\x99\x8D\xC0\x95\x57,\x8B\x97\x97\xA3\r\n" // ｙ座標,距離
+                                    "1,3,-2,3.6\r\n2,0,0,0\r\n3,15,15,21.2\r\n"
+                                    "\x95\xBD\x8B\xCF,,,8.3\r\n"; // 平均
+
+struct ReadCase {
+    std::string name;
+    std::string bytes;
+    std::string planar; // Counts() of the planar pool
+    std::string linear;
+    int pupils = 0;
+    std::string problems; // Problems() of the source
+};
+
+void PrintTo(const ReadCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Reading : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(Reading, CountsWhatTheProgramCouldWriteAndNamesTheRest)
+{
+    const ReadCase& c = GetParam();
+    ClassPool pool;
+    const Source& source = pool.add("a.csv", c.bytes);
+    EXPECT_EQ(source.name, "a.csv");
+    EXPECT_EQ(Counts(pool.pool(Mode::Planar)), c.planar);
+    EXPECT_EQ(Counts(pool.pool(Mode::Linear)), c.linear);
+    EXPECT_EQ(source.pupils, c.pupils);
+    EXPECT_EQ(Problems(source), c.problems);
+    EXPECT_EQ(source.duplicates, 0);
+    EXPECT_EQ(source.trials, pool.pool(Mode::Planar).trials + pool.pool(Mode::Linear).trials);
+    EXPECT_EQ(source.mode.has_value(), source.trials > 0);
+}
+
+const std::string kNotProgram = std::string(kNotResults);
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, Reading,
+    testing::Values(
+        ReadCase{"SavedCsvWithByteOrderMarkAndCrlf", kPlanarCsv, "0:1 2:1 u:1", "", 1, ""},
+        ReadCase{"CsvWithoutByteOrderMarkWithLf",
+                 "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n2,0,0,.0\n3,15,15,21.2\n平均,,,8.3\n", "0:1 2:1 u:1", "", 1,
+                 ""},
+        ReadCase{"CopiedText", kPlanarTsv, "0:1 2:1 u:1", "", 1, ""},
+        ReadCase{"LinearCopiedText", kLinearTsv, "", "15:1 19:1 u:1", 1, ""},
+        ReadCase{"ShiftJisFromASpreadsheet", kPlanarShiftJis, "0:1 2:1 u:1", "", 1, ""},
+        ReadCase{"EveryFieldQuoted",
+                 "\"平面移動\"\r\n\"回数\",\"ｘ座標\",\"ｙ座標\",\"距離\"\r\n\"1\",\"3\",\"-2\",\"3.6\"\r\n", "2:1", "", 1, ""},
+        // A quoted line break belongs to its field; lines go on being numbered as in the file.
+        ReadCase{"QuotedLineBreakKeepsTheLineNumbers",
+                 "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,\"3.6\n\"\n2,1,0,1.0\n3,16,0,16.0\n", "0:1", "", 1,
+                 Join({P(3, kDistanceMismatch), P(6, kUnreachable)})},
+        ReadCase{"DoubledQuoteIsPartOfTheField", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,\"3.6\"\"\"\n2,1,0,1.0\n",
+                 "0:1", "", 1, P(3, kDistanceMismatch)},
+        ReadCase{"UnclosedQuote", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,1,0,1.0\n2,3,-2,\"3.6\n", "0:1", "", 1,
+                 P(4, kNotProgram)},
+        ReadCase{"SpreadsheetCellsAndRowsLeftEmpty",
+                 "平面移動\t\t\t\n回数\tｘ座標\tｙ座標\t距離\t\n1\t3\t-2\t3.6\t\t\n\t\t\t\n\n平均\t\t\t3.6\t\n", "2:1",
+                 "", 1, ""},
+        ReadCase{"SpreadsheetWroteWholeDistancesWithoutTheirDecimal",
+                 "直線移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,4,0,4\r\n2,0,0,0\r\n3,-2,0,2.0\r\n", "", "13:1 15:1 19:1", 1, ""},
+        ReadCase{"BlocksStackedInOneColumnSet", kPlanarTsv + "\t\t\t\n\n" + kLinearTsv + "\n" +
+                                                    "平面移動\n回数\tｘ座標\tｙ座標\t距離\n1\t1\t0\t1.0\n",
+                 "0:2 2:1 u:1", "15:1 19:1 u:1", 3, ""},
+        // The simulator's runs: one pupil each, the mode from the y column.
+        ReadCase{"SimulatorCsvPlanar", "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0,.0\n2,1,1,0,1.0\n", "0:2 2:1",
+                 "", 2, ""},
+        ReadCase{"SimulatorCsvLinear", "run,trial,x,y,distance\n1,1,4,0,4.0\n1,2,-2,0,2.0\n2,1,0,0,.0\n", "",
+                 "13:1 15:1 19:1", 2, ""},
+        // Each kind of trial that 30 staggers cannot leave in the table; the rest counts.
+        ReadCase{"TrialsTheRulesCannotProducePlanar",
+                 "平面移動\n回数,ｘ座標,ｙ座標,距離\n"
+                 "1,3,-2,3.6\n"    // 3: counts
+                 "2,16,0,16.0\n"   // 4: beyond the wall at x = 15
+                 "3,1,1,1.5\n"     // 5: sqrt(2) shows 1.4
+                 "0,0,0,.0\n"      // 6
+                 "52,0,0,.0\n"     // 7
+                 "3,0,0,.0\n"      // 8: trial 3 again
+                 "4,-15,0,15.0\n"  // 9: beyond the wall at x = -14
+                 "5,1,0,abc\n"     // 10
+                 "6,10,5,11.2\n",  // 11: a wall swallowed a stagger on the way: counts
+                 "2:1 7:1", "", 1,
+                 Join({P(4, kUnreachable), P(5, kDistanceMismatch), P(6, kTrialNumberOutOfRange),
+                       P(7, kTrialNumberOutOfRange), P(8, kTrialNumberRepeated), P(9, kUnreachable),
+                       P(10, kDistanceMismatch)})},
+        ReadCase{"TrialsTheRulesCannotProduceLinear",
+                 "直線移動\n回数,ｘ座標,ｙ座標,距離\n1,2,1,2.2\n2,31,0,31.0\n3,-2,0,2.0\n4,30,0,30.0\n", "", "13:1 u:1",
+                 1, Join({P(3, kLinearYNotZero), P(4, kUnreachable)})},
+        ReadCase{"EveryTrialBad", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,16,0,16.0\n", "", "", 0, P(3, kUnreachable)},
+        // Not the program's results: named with the line reading stopped at.
+        ReadCase{"Picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20), "", "", 0, P(1, kNotProgram)},
+        ReadCase{"AnotherCsv", "名前,点数\n山田,80\n", "", "", 0, P(1, kNotProgram)},
+        ReadCase{"AnotherShiftJisCsv", "\x96\xBC\x91\x4F,\x93\x5F\x90\x94\r\n", "", "", 0, P(1, kNotProgram)},
+        // Anything else in a Shift_JIS file makes its line not the program's: here 他 for 平.
+        ReadCase{"ShiftJisWithAnotherWord", "\x91\xBC\x96\xCA\x88\xDA\x93\xAE\r\n1,0,0,0\r\n", "", "", 0,
+                 P(1, kNotProgram)},
+        ReadCase{"EmptyFile", "", "", "", 0, P(0, kNotProgram)},
+        ReadCase{"ByteOrderMarkAndBlankLinesOnly", "\xEF\xBB\xBF\r\n\r\n", "", "", 0, P(0, kNotProgram)},
+        ReadCase{"HeadingsWithoutTrials", "平面移動\n回数,ｘ座標,ｙ座標,距離\n", "", "", 0, P(0, kNotProgram)},
+        ReadCase{"MissingHeadings", "平面移動\n1,3,-2,3.6\n", "", "", 0, P(2, kNotProgram)},
+        ReadCase{"ANoteAfterTheResults", kPlanarCsv + "よくできました\r\n", "0:1 2:1 u:1", "", 1, P(7, kNotProgram)},
+        ReadCase{"ALineCutShort", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n2,0,0\n3,1,0,1.0\n", "2:1", "", 1,
+                 P(4, kNotProgram)},
+        ReadCase{"SimulatorRowCutShort", "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0\n", "2:1", "", 1,
+                 P(3, kNotProgram)}),
+    [](const testing::TestParamInfo<ReadCase>& row) { return row.param.name; });
+
+TEST(ClassPool, ASourceOverTheSizeLimitIsLeftOutWhole)
+{
+    ClassPool pool;
+    const Source& big = pool.add("big.csv", std::string(kMaxSourceBytes + 1, '1'));
+    EXPECT_EQ(Problems(big), P(0, kTooLarge));
+    pool.add("a.csv", kPlanarCsv);
+    EXPECT_EQ(pool.sources().size(), 2u);
+    EXPECT_EQ(pool.pool(Mode::Planar).trials, 3);
+}
+
+TEST(ClassPool, AnUnreadSourceIsListedWithItsReason)
+{
+    ClassPool pool;
+    const Source& s = pool.addUnread("gone.csv", kNotFound);
+    EXPECT_EQ(s.name, "gone.csv");
+    EXPECT_EQ(Problems(s), P(0, kNotFound));
+    EXPECT_TRUE(pool.empty());
+}
+
+TEST(ClassPool, ProblemTextNamesTheLineUnlessItIsTheWholeSource)
+{
+    EXPECT_EQ(ProblemText({3, std::string(kNotResults)}), "結果のファイルではありません（3 行目）");
+    EXPECT_EQ(ProblemText({0, std::string(kTooLarge)}), "10 MB をこえています");
+}
+
+// --- The same results twice ------------------------------------------------------------------
+
+struct AddedTwice {
+    std::string name;
+    std::string first;
+    std::string second;
+    int secondPupils;     // pupils of the second source that count
+    int secondDuplicates; // and those that had been added before
+    std::string secondProblems;
+};
+
+void PrintTo(const AddedTwice& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Duplicates : public testing::TestWithParam<AddedTwice> {};
+
+// A pupil is known by the mode and the trials, whatever form the file has.
+TEST_P(Duplicates, CountOnceAndTheSourceSaysSo)
+{
+    const AddedTwice& c = GetParam();
+    ClassPool pool;
+    pool.add("first", c.first);
+    const int64_t before = pool.pool(Mode::Planar).trials + pool.pool(Mode::Linear).trials;
+    const int pupilsBefore = pool.pool(Mode::Planar).pupils + pool.pool(Mode::Linear).pupils;
+    const Source& second = pool.add("second", c.second);
+    EXPECT_EQ(second.pupils, c.secondPupils);
+    EXPECT_EQ(second.duplicates, c.secondDuplicates);
+    EXPECT_EQ(Problems(second), c.secondProblems);
+    EXPECT_EQ(pool.pool(Mode::Planar).trials + pool.pool(Mode::Linear).trials, before + second.trials);
+    EXPECT_EQ(pool.pool(Mode::Planar).pupils + pool.pool(Mode::Linear).pupils, pupilsBefore + c.secondPupils);
+}
+
+const std::string kWithBadLine = "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n2,16,0,16.0\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    ClassPool, Duplicates,
+    testing::Values(
+        AddedTwice{"SameFileAgain", kPlanarCsv, kPlanarCsv, 0, 1, P(1, kDuplicate)},
+        AddedTwice{"CopiedTextOfASavedFile", kPlanarCsv, kPlanarTsv, 0, 1, P(1, kDuplicate)},
+        AddedTwice{"ShiftJisOfASavedFile", kPlanarCsv, kPlanarShiftJis, 0, 1, P(1, kDuplicate)},
+        AddedTwice{"SimulatorRunOfTheSameTrials", kPlanarTsv,
+                   "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0,.0\n1,3,15,15,21.2\n", 0, 1, P(2, kDuplicate)},
+        // Its bad line was named the first time.
+        AddedTwice{"AFileWithABadLine", kWithBadLine, kWithBadLine, 0, 1, P(1, kDuplicate)},
+        AddedTwice{"ABlockHoldingOneNewPupil", kPlanarTsv, kLinearTsv + kPlanarTsv, 1, 1, P(7, kDuplicate)},
+        AddedTwice{"OneTrialDifferent", kPlanarTsv,
+                   "平面移動\n回数\tｘ座標\tｙ座標\t距離\n1\t3\t-2\t3.6\n2\t0\t0\t.0\n3\t15\t14\t20.5\n", 1, 0, ""},
+        AddedTwice{"SameTrialsInTheOtherMode", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,2,0,2.0\n",
+                   "直線移動\n回数,ｘ座標,ｙ座標,距離\n1,2,0,2.0\n", 1, 0, ""}),
+    [](const testing::TestParamInfo<AddedTwice>& row) { return row.param.name; });
+
+TEST(ClassPool, ClearForgetsWhatWasRead)
+{
+    ClassPool pool;
+    pool.add("a.csv", kPlanarCsv);
+    pool.clear();
+    EXPECT_TRUE(pool.empty());
+    EXPECT_TRUE(pool.sources().empty());
+    EXPECT_EQ(pool.add("a.csv", kPlanarCsv).duplicates, 0);
+    EXPECT_EQ(pool.pool(Mode::Planar).pupilList.size(), 1u);
+}
+
+// --- What is pooled ---------------------------------------------------------------------------
+
+TEST(ClassPool, ModesArePooledApartWithEachPupilsTrialsInOrder)
+{
+    ClassPool pool;
+    pool.add("p1", kPlanarTsv);
+    pool.add("l1", kLinearTsv);
+    pool.add("p2", "平面移動\n回数\tｘ座標\tｙ座標\t距離\n1\t1\t0\t1.0\n2\t2\t0\t2.0\n");
+
+    const ModePool& planar = pool.pool(Mode::Planar);
+    EXPECT_EQ(planar.pupils, 2);
+    EXPECT_EQ(planar.trials, 5);
+    EXPECT_EQ(planar.xSum, 3 + 0 + 15 + 1 + 2);
+    const double sqrt13 = std::sqrt(13.0);
+    const double sqrt450 = std::sqrt(450.0);
+    EXPECT_DOUBLE_EQ(planar.distanceSum, sqrt13 + sqrt450 + 3.0);
+    EXPECT_DOUBLE_EQ(planar.MeanDistance(), planar.distanceSum / 5);
+    EXPECT_EQ(planar.measures, (std::vector<float>{static_cast<float>(sqrt13), 0.0f, static_cast<float>(sqrt450), 1.0f,
+                                                   2.0f}));
+    ASSERT_EQ(planar.pupilList.size(), 2u);
+    EXPECT_EQ(planar.pupilList[0].source, 0u);
+    EXPECT_EQ(planar.pupilList[0].firstTrial, 0);
+    EXPECT_EQ(planar.pupilList[0].trials, 3);
+    EXPECT_DOUBLE_EQ(planar.pupilList[0].mean, (sqrt13 + sqrt450) / 3);
+    EXPECT_EQ(planar.pupilList[1].source, 2u);
+    EXPECT_EQ(planar.pupilList[1].firstTrial, 3);
+    EXPECT_DOUBLE_EQ(planar.pupilList[1].mean, 1.5);
+
+    // Linear: the distance is |x|, and x keeps its sign for the mean x.
+    const ModePool& linear = pool.pool(Mode::Linear);
+    EXPECT_EQ(linear.pupils, 1);
+    EXPECT_EQ(linear.measures, (std::vector<float>{4.0f, 16.0f, 0.0f}));
+    EXPECT_DOUBLE_EQ(linear.MeanDistance(), 20.0 / 3);
+    EXPECT_DOUBLE_EQ(linear.MeanX(), -12.0 / 3);
+    EXPECT_EQ(linear.pupilList[0].source, 1u);
+    EXPECT_EQ(pool.sources()[1].mode, Mode::Linear);
+}
+
+// Every trial the program can record is read back and counted as the main window counts it:
+// each reachable end, written as the window writes it.
+TEST(ClassPool, EveryReachableEndIsReadAndCountedAsTheWindowCounts)
+{
+    for (const Mode mode : {Mode::Planar, Mode::Linear}) {
+        const stats::FinalPositions positions(mode);
+        ClassPool pool;
+        int64_t ends = 0;
+        std::array<int64_t, kCounterCount> counts{};
+        int64_t uncounted = 0;
+        for (int y = positions.low(); y <= positions.high(); ++y) {
+            for (int x = positions.low(); x <= positions.high(); ++x) {
+                if (positions.Probability(x, y) == 0.0)
+                    continue;
+                const TrialRecord record = RecordOf(x, y);
+                const std::string text = std::string(mode == Mode::Planar ? "平面移動" : "直線移動") +
+                                         "\n回数,ｘ座標,ｙ座標,距離\n1," + std::string(record.xz) + "," +
+                                         std::string(record.yz) + "," + std::string(record.kr.view()) + "\n";
+                const Source& s = pool.add("end", text);
+                ASSERT_EQ(s.trials, 1) << text << Problems(s);
+                ++ends;
+                if (const int k = stats::CounterIndex(mode, {x, y}); k >= 0)
+                    ++counts[static_cast<size_t>(k)];
+                else
+                    ++uncounted;
+            }
+        }
+        EXPECT_EQ(pool.pool(mode).trials, ends);
+        EXPECT_EQ(pool.pool(mode).counts, counts);
+        EXPECT_EQ(pool.pool(mode).uncounted, uncounted);
+    }
+}
+
+// Bad input never crashes and never hangs: random bytes, and real files with bytes changed, still
+// leave counts that add up.
+TEST(ClassPool, DamagedSourcesLeaveConsistentCounts)
+{
+    std::mt19937 random(12345);
+    const std::vector<std::string> originals = {kPlanarCsv, kPlanarTsv, kLinearTsv, kPlanarShiftJis,
+                                                "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0,.0\n"};
+    ClassPool pool;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = originals[static_cast<size_t>(round) % originals.size()];
+        if (round % 7 == 0) {
+            bytes.resize(random() % 64);
+            for (char& c : bytes)
+                c = static_cast<char>(random());
+        } else {
+            for (int edit = 0; edit < 1 + round % 4; ++edit) {
+                const size_t at = random() % bytes.size();
+                const char pick[] = {',', '\t', '"', '\n', '\r', '-', '0', '9', '.', '\xFF', '\x95'};
+                bytes[at] = pick[random() % sizeof pick];
+            }
+        }
+        const Source& s = pool.add("damaged", bytes);
+        EXPECT_GE(s.trials, 0);
+    }
+    for (const Mode mode : {Mode::Planar, Mode::Linear}) {
+        const ModePool& p = pool.pool(mode);
+        int64_t sum = p.uncounted;
+        for (int64_t c : p.counts)
+            sum += c;
+        EXPECT_EQ(sum, p.trials);
+        EXPECT_EQ(static_cast<int64_t>(p.measures.size()), p.trials);
+    }
+}
+
+} // namespace
+} // namespace rw::pool
