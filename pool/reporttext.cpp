@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace rw::pool {
 
@@ -54,8 +56,21 @@ size_t Utf8SequenceLength(std::string_view text, size_t at)
 std::string JsonNumber(double value)
 {
     char buf[32];
+#if __cpp_lib_to_chars >= 201611L
     const auto [end, error] = std::to_chars(buf, buf + sizeof buf, value);
     return error == std::errc() ? std::string(buf, end) : std::string("0");
+#else
+    // The page's C++ library has no to_chars for doubles: the fewest digits that read back.
+    if (!std::isfinite(value))
+        return "0";
+    for (int digits = 1; digits < 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value)
+            return buf;
+    }
+    std::snprintf(buf, sizeof buf, "%.17g", value);
+    return buf;
+#endif
 }
 
 std::string JsonString(std::string_view text)
