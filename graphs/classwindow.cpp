@@ -24,6 +24,8 @@ constexpr double kChartPoints = 9;
 constexpr double kPlotTop = 16;
 constexpr double kAxisY = 86;
 
+// The axes in black, as the main window's charts draw them; texts in the platform's text colour.
+const forms::Colour kInk = forms::QBColor(0);
 const forms::Colour kBars = forms::QBColor(9);
 const forms::Colour kTheory = forms::QBColor(12);
 const forms::Colour kBand = forms::QBColor(10);
@@ -90,21 +92,21 @@ constexpr std::array<AxisNumber, 7> kXNumbers{{
 } // namespace
 
 ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
-    : forms::Form(runtime, "FormClass", kClassCaption, {0, 0, 12000, 8160}), m_pool(pool)
+    : forms::Form(runtime, "FormClass", kClassCaption, {2910, 1965, 9630, 8220}), m_pool(pool)
 {
     forms::Window& w = window();
-    CommandAdd = &w.addButton("CommandAdd", {120, 60, 1920, 420}, "ファイルを追加...");
-    CommandPaste = &w.addButton("CommandPaste", {2160, 60, 1320, 420}, "貼り付け");
-    OptionPlanar = &w.addOption("OptionPlanar", {3840, 60, 1560, 420}, "平面移動");
-    OptionLinear = &w.addOption("OptionLinear", {5520, 60, 1560, 420}, "直線移動");
-    CommandClose = &w.addButton("CommandClose", {10680, 60, 1200, 420}, "閉じる");
-    Line1 = &w.addLine("Line1", 0, 540, 12000, 540);
+    CommandAdd = &w.addButton("CommandAdd", {120, 60, 1800, 420}, "ファイルを追加...");
+    CommandPaste = &w.addButton("CommandPaste", {2040, 60, 1200, 420}, "貼り付け");
+    OptionPlanar = &w.addOption("OptionPlanar", {3480, 60, 1440, 420}, "平面移動");
+    OptionLinear = &w.addOption("OptionLinear", {5040, 60, 1440, 420}, "直線移動");
+    CommandClose = &w.addButton("CommandClose", {8310, 60, 1200, 420}, "閉じる");
+    Line1 = &w.addLine("Line1", 0, 540, 9630, 540);
     w.sendToBack(*Line1);
-    LabelCount = &w.addLabel("LabelCount", {120, 660, 4200, 480});
-    LabelMean = &w.addLabel("LabelMean", {4440, 660, 7440, 480});
-    PictureChart = &w.addPicture("PictureChart", {120, 1260, 5820, 4380});
-    PictureMeans = &w.addPicture("PictureMeans", {6060, 1260, 5820, 4380});
-    PictureList = &w.addPicture("PictureList", {120, 5760, 11760, 2280});
+    LabelCount = &w.addLabel("LabelCount", {120, 660, 9390, 420});
+    LabelMean = &w.addLabel("LabelMean", {120, 1140, 9390, 420});
+    PictureChart = &w.addPicture("PictureChart", {120, 1680, 4635, 4200});
+    PictureMeans = &w.addPicture("PictureMeans", {4875, 1680, 4635, 4200});
+    PictureList = &w.addPicture("PictureList", {120, 6000, 9390, 2100});
 
     for (forms::CommandButton* button : {CommandAdd, CommandPaste, CommandClose})
         button->setFont(forms::layoutFont(kButtonPoints));
@@ -120,7 +122,7 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
     PictureChart->setUserScale(100, 100);
     PictureMeans->setUserScale(100, 100);
     // About a unit a pixel: the list's lines are as many as its height holds.
-    PictureList->setUserScale(784, 152);
+    PictureList->setUserScale(624, 138);
 
     CommandAdd->onClick([this] { chooseFiles(); });
     CommandPaste->onClick([this] { paste(); });
@@ -293,7 +295,8 @@ void ClassWindow::drawChart()
 
     // The bars fill the width right of a margin for the count numbers.
     const double left = 14;
-    const double bar = (100 - left - 2) / classes;
+    // Room on the right for the last boundary's number.
+    const double bar = (100 - left - 5) / classes;
     double top = 1;
     for (int k = 0; k < classes; ++k) {
         top = std::max(top, double(pool.counts[std::size_t(k)]));
@@ -303,7 +306,7 @@ void ClassWindow::drawChart()
     const int64_t step = countStep(top);
     const double scaleTop = double(step) * std::ceil(top / double(step));
     auto yOf = [&](double c) { return kAxisY - (kAxisY - kPlotTop) * c / scaleTop; };
-    const forms::Colour ink = p.ForeColor();
+    const forms::Colour ink = kInk;
     const double half = p.TextHeight() / 2;
 
     p.printAt(1, 1, pool.trials > 0 ? "度数（" + count(pool.trials) + " 回）" : "度数");
@@ -311,7 +314,7 @@ void ClassWindow::drawChart()
         const std::string legend = "赤：理論値";
         p.setForeColor(kTheory);
         p.printAt(99 - p.TextWidth(legend), 1, legend);
-        p.setForeColor(ink);
+        p.setForeColor(forms::Colour::windowText());
     }
     const std::string outside = "階級の外：" + count(pool.uncounted) + " 回";
     p.printAt(99 - p.TextWidth(outside), 1 + p.TextHeight(), outside);
@@ -364,14 +367,15 @@ void ClassWindow::drawMeans()
     forms::Picture& p = *PictureMeans;
     const ModePool& pool = m_pool.pool(m_mode);
     const rw::pool::Theory& theory = rw::pool::TheoryOf(m_mode);
-    const forms::Colour ink = p.ForeColor();
+    const forms::Colour ink = kInk;
     const double half = p.TextHeight() / 2;
     p.Cls();
 
-    // From the band of one trial, so that even the first means stand inside.
+    // Close enough around the exact mean that the class sees the mean settle; the first few
+    // means, which stray further, stand at the edge.
     const double mean = theory.meanDistance;
-    const double low = std::max(0.0, std::floor(mean - 2 * theory.sdDistance));
-    const double high = std::ceil(mean + 2 * theory.sdDistance);
+    const double low = std::max(0.0, std::floor(mean - 3));
+    const double high = std::ceil(mean + 3);
     auto yOf = [&](double v) { return kAxisY - (kAxisY - kPlotTop) * (std::clamp(v, low, high) - low) / (high - low); };
     const double left = 10;
     const double right = 74;
@@ -394,7 +398,7 @@ void ClassWindow::drawMeans()
         const std::string legend = "赤：理論値 " + fixed(mean, 2) + "　緑：9 割の平均が入るはば";
         p.setForeColor(kTheory);
         p.printAt(left + 1, 99 - p.TextHeight(), legend);
-        p.setForeColor(ink);
+        p.setForeColor(forms::Colour::windowText());
     }
     const int64_t n = static_cast<int64_t>(pool.measures.size());
     if (n == 0)

@@ -15,7 +15,8 @@ inline constexpr std::string_view kClassCaption = "クラスの結果";
 // The class's results together: every pupil's saved results, added from files (the open dialog,
 // a drop, the command line) or pasted text, pooled per mode beside what theory expects: the
 // pooled frequency chart, the running mean settling into its band with each pupil's own mean
-// beside it, and the list of what was read. The pool belongs to the caller and outlives the
+// beside it, and the list of what was read. As wide as the main window and over it, so that a
+// page scaled to the main window shows it whole. The pool belongs to the caller and outlives the
 // window, so closing it loses nothing.
 class ClassWindow : public forms::Form {
 public:

@@ -785,7 +785,7 @@ void WebRuntime::filesReady(int request, int count)
         m_fileRequests.erase(found);
     if (count < 0 || m_ended || !desk().acceptsInput())
         return;
-    std::vector<forms::OpenedFile> files(std::size_t(count));
+    std::vector<forms::OpenedFile> files(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
         forms::OpenedFile& file = files[std::size_t(k)];
         char* name = js_file_name(request, k);

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The same recorded run (tests/forms/fakes/replayforms.cpp: a whole planar run, its chart with the
-theory marks, the results copied and saved, a short linear run and its chart, the help, the exit
-question answered No and then Yes), with the same generator state and the same clock, played through
+theory marks, the results copied and saved, the class window with files opened, the copied results
+pasted, a file dropped, both modes and its table copied, a short linear run and its chart, the help,
+the exit question answered No and then Yes), with the same generator state and the same clock, played through
 the desktop's forms (Qt, offscreen) and through the page's forms (in Chromium): the windows make the
 same calls in the same order, the clipboard ends up holding the same text (pasted from it, as a
 pupil pastes) and the saved CSV file has the same name and the same bytes.
@@ -55,7 +56,7 @@ def on_the_page(folder):
         copied = clipboard_text(d)  # what landed there
     finally:
         d.quit()
-    assert len(handed) == 1, f"the page copied {len(handed)} texts"
+    assert len(handed) == 2, f"the page copied {len(handed)} texts, not the results and the class's table"
     return calls, copied.encode("utf-8"), saved_file(folder)
 
 
