@@ -179,6 +179,7 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
 
 void ClassWindow::addFiles(std::vector<forms::OpenedFile> files)
 {
+    runtime().trace("class window: " + std::to_string(files.size()) + " sources to read");
     for (const forms::OpenedFile& file : files) {
         if (!file.error.empty())
             m_pool.addUnread(file.name, file.error);
@@ -192,6 +193,7 @@ void ClassWindow::addFiles(std::vector<forms::OpenedFile> files)
         (m_mode == Mode::Planar ? OptionPlanar : OptionLinear)->setValue(true);
     }
     refresh();
+    runtime().trace("class window: drawn");
     if (!files.empty())
         window().announce(std::string(LabelCount->Caption()) + "　" + LabelMean->Caption());
 }

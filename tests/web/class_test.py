@@ -13,10 +13,10 @@ import tempfile
 
 from browsers import chromium, need_chromium, need_page, need_selenium, put_on_clipboard, wait
 
-page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
-need_selenium()
-need_chromium()
-from selenium.webdriver.common.by import By  # noqa: E402
+try:
+    from selenium.webdriver.common.by import By
+except ImportError:  # main() skips, saying so
+    By = None
 
 BOM = "\ufeff"
 PLANAR = BOM + "平面移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,2,0,2.0\r\n2,0,0,.0\r\n3,3,-5,5.8\r\n平均,,,2.6\r\n"
@@ -57,10 +57,9 @@ def listed(d):
         return table ? table.textContent : "";""")
 
 
-def check_class_window(d, folder):
-    d.get("file://" + page)
+def open_class_window(d):
+    """From the main window's menu, opened by a right click on its table."""
     wait(d, lambda: (control(d, "Form1", "Command6") or {}).get("usable"), "the main window")
-    # The main window's menu, from a right click on its table.
     at = control(d, "Form1", "Command6")
     mouse(d, at["x"], at["y"] - 120, "right")
     entry = wait(d, lambda: [e for e in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")
@@ -68,6 +67,18 @@ def check_class_window(d, folder):
     r = entry.rect
     mouse(d, r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
     wait(d, lambda: count(d).startswith("平面移動　まだ結果がありません"), "the empty class window")
+
+
+def drop(d, x, y, paths):
+    """Files dragged from the file manager and dropped at (x, y), as the browser gets them."""
+    for kind in ("dragEnter", "dragOver", "drop"):
+        d.execute_cdp_cmd("Input.dispatchDragEvent", {
+            "type": kind, "x": x, "y": y, "data": {"items": [], "files": paths, "dragOperationsMask": 1}})
+
+
+def check_class_window(d, folder):
+    d.get("file://" + page)
+    open_class_window(d)
 
     # Three files at once from the picker.
     paths = []
@@ -90,10 +101,7 @@ def check_class_window(d, folder):
     with open(paths[-1], "w", encoding="utf-8", newline="") as f:
         f.write(LINEAR)
     at = control(d, "FormClass", "LabelMean")
-    for kind in ("dragEnter", "dragOver", "drop"):
-        d.execute_cdp_cmd("Input.dispatchDragEvent", {
-            "type": kind, "x": at["x"], "y": at["y"] + 60,
-            "data": {"items": [], "files": [paths[-1]], "dragOperationsMask": 1}})
+    drop(d, at["x"], at["y"] + 60, [paths[-1]])
     wait(d, lambda: "1組-03.csv" in listed(d), "the dropped file")
     assert count(d) == "平面移動　2 人　5 回", count(d)
 
@@ -112,6 +120,10 @@ def check_class_window(d, folder):
 
 
 def main():
+    global page
+    page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
+    need_selenium()
+    need_chromium()
     d = chromium(logs=True)
     try:
         with tempfile.TemporaryDirectory() as folder:

@@ -830,14 +830,11 @@ const RW = (() => {
     // program takes them.
     const incoming = new Map();
     async function handFiles(request, files, max) {
-        const read = [];
-        for (const file of Array.from(files)) {
-            try {
-                read.push({ name: file.name, bytes: new Uint8Array(await file.slice(0, max + 1).arrayBuffer()) });
-            } catch {
-                read.push({ name: file.name, bytes: null });
-            }
-        }
+        trace(`${files.length} files to read`);
+        // All at once: a class's forty files are read in the time of one.
+        const read = await Promise.all(Array.from(files, (file) => file.slice(0, max + 1).arrayBuffer().then(
+            (bytes) => ({ name: file.name, bytes: new Uint8Array(bytes) }),
+            () => ({ name: file.name, bytes: null }))));
         incoming.set(request, read);
         try {
             call("rw_files_ready", request, read.length);
