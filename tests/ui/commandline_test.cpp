@@ -16,6 +16,7 @@ struct CommandLineCase {
     Action action;
     std::string scale;
     std::string problemPart; // a piece of the one-line problem, for Action::Error
+    std::vector<std::string> classFiles = {};
 };
 
 const CommandLineCase kCases[] = {
@@ -37,6 +38,10 @@ const CommandLineCase kCases[] = {
     {"ShortHelp", {"-h"}, Action::Help, "", ""},
     {"Version", {"--version"}, Action::Version, "", ""},
     {"HelpBeatsVersion", {"--version", "--help"}, Action::Help, "", ""},
+    {"ClassFiles", {"--class", "1組/a.csv", "b.tsv", "--scale", "2"}, Action::Run, "2", "", {"1組/a.csv", "b.tsv"}},
+    {"ClassFilesAfterQtsOptions", {"-platform", "xcb", "--class", "a.csv"}, Action::Run, "", "", {"a.csv"}},
+    {"ClassWithoutFiles", {"--class"}, Action::Error, "", "needs one or more"},
+    {"ClassBeforeAnOption", {"--class", "--scale", "2"}, Action::Error, "", "needs one or more"},
 };
 
 // Names the row in test output instead of dumping its bytes.
@@ -55,6 +60,9 @@ TEST_P(ParseCommandLine, ReadsTheProgramsOwnOptions)
     const ui::CommandLine line = ui::parseCommandLine(int(argv.size()), argv.data());
     EXPECT_EQ(line.action, c.action);
     EXPECT_EQ(line.scale, c.scale);
+    if (c.action != Action::Error) {
+        EXPECT_EQ(line.classFiles, c.classFiles);
+    }
     if (c.action == Action::Error) {
         EXPECT_NE(line.problem.find(c.problemPart), std::string::npos) << line.problem;
         EXPECT_EQ(line.problem.find('\n'), std::string::npos) << "one line: " << line.problem;
@@ -63,5 +71,13 @@ TEST_P(ParseCommandLine, ReadsTheProgramsOwnOptions)
 
 INSTANTIATE_TEST_SUITE_P(Arguments, ParseCommandLine, testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(UnknownArgument, TheClassFilesAreNoneButAFileWithoutTheOptionIs)
+{
+    const char* withClass[] = {"randomwalk", "--class", "a.csv", "b.csv"};
+    EXPECT_EQ(ui::unknownArgument(4, withClass), "");
+    const char* bare[] = {"randomwalk", "a.csv"};
+    EXPECT_EQ(ui::unknownArgument(2, bare), "unexpected argument 'a.csv'");
+}
 
 } // namespace
