@@ -134,7 +134,9 @@ if (location.protocol.startsWith("http")) {
         sketch = "RW.sketch(%s);" % sketched(args.sketch, args.program, metrics)
     # The program's window is sketched before the cues and the program are read, so that the
     # browser can paint it while it reads them.
-    scripts = [face + "\n" + forms + "\n" + sketch, cues, program]
+    # The face is decoded while the page is read, before the sketch needs it.
+    early = 'document.fonts?.load(\'12px "RW Gothic"\').catch(() => {});' if args.font else ""
+    scripts = [early, face + "\n" + forms + "\n" + sketch, cues, program]
     for text in scripts:
         if "</script" in text.lower():
             sys.exit(f"makepage.py: a script holds </script>")
@@ -174,7 +176,7 @@ if (location.protocol.startsWith("http")) {
                  + text.replace("--", "- -") + "\n-->")
         licence = text
     # In one pass, so that nothing put in is read again for a placeholder.
-    values = {"CSP": csp, "MANIFEST": head, "FONT": font, "CUES": cues, "FORMS": scripts[0], "PROGRAM": program}
+    values = {"CSP": csp, "MANIFEST": head, "FONT": font, "CUES": cues, "EARLY": early, "FORMS": scripts[1], "PROGRAM": program}
     page = re.sub(r"@(%s)@" % "|".join(values), lambda m: values[m.group(1)], page)
 
     folder = os.path.dirname(os.path.abspath(args.out))
