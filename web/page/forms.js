@@ -599,9 +599,13 @@ const RW = (() => {
         el.width = width;
         el.height = height;
         const image = new ImageData(width, height);
+        const bytes = image.data; // byte by byte: an array a pixel costs the page's start dearly
         for (let k = 0; k < pixels.length; ++k) {
             const p = pixels[k];
-            image.data.set([(p >>> 16) & 255, (p >>> 8) & 255, p & 255, (p >>> 24) & 255], k * 4);
+            bytes[4 * k] = (p >>> 16) & 255;
+            bytes[4 * k + 1] = (p >>> 8) & 255;
+            bytes[4 * k + 2] = p & 255;
+            bytes[4 * k + 3] = (p >>> 24) & 255;
         }
         el.getContext("2d").putImageData(image, 0, 0);
     }
