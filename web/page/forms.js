@@ -1034,15 +1034,18 @@ const RW = (() => {
     // The page paints the main window as the program makes it at start-up from the calls it then
     // makes (web/sketch.mjs records them when the page is built), replayed here while the program
     // still compiles. The program's own window takes the sketch's place when it shows, with the same
-    // pixels. Until then the sketch answers no input and screen readers pass it over. It shows once
-    // the face is there: text on a picture is drawn in whatever face there is.
+    // pixels. Until then the sketch answers no input (a press on it is lost, as it was on the empty
+    // page) and screen readers pass it over. It shows once the face is there: text on a picture is
+    // drawn in whatever face there is.
     function sketch(calls) {
         const replay = (from, to) => {
             for (let k = from; k < to; ++k) {
                 const [name, args] = calls[k];
                 api[name](...args);
                 if (name === "window") {
+                    // No window of the program's name: what looks for it finds the program's.
                     const frame = windows.get(args[0]).frame;
+                    frame.removeAttribute("data-name");
                     frame.dataset.sketch = "";
                     frame.setAttribute("aria-hidden", "true");
                 }
