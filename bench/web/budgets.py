@@ -14,8 +14,10 @@
     them a second floor, a bare page whose timer ticks ten times a second and changes nothing (no
     page that staggers the walker on time can cost less). The floors are measured over 30 s in the
     same run, before the page.
+With --beside OTHER, another build of the page (an older one, say) is measured in the same run, in
+turn with the page and the bare page, and its figures given under the page's.
 
-    bench/web/budgets.py build/web/randomwalk.html [RUNS] [--no-run]
+    bench/web/budgets.py build/web/randomwalk.html [RUNS] [--no-run] [--beside OTHER.html]
 """
 import os
 import statistics
@@ -30,6 +32,9 @@ from selenium.webdriver.common.by import By
 page = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2].isdigit() else 7
 whole_run = "--no-run" not in sys.argv
+pages = [page]
+if "--beside" in sys.argv:
+    pages.append(os.path.abspath(sys.argv[sys.argv.index("--beside") + 1]))
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -101,25 +106,28 @@ def shares(before, after, seconds):
 BARE = """<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8"><title>足どり</title></head>
 <body><p>酔っぱらいの足どり(ランダムウォーク)</p></body></html>"""
 
-size = os.path.getsize(page)
-print(f"page size: {size / 1024:.0f} KiB ({size / 1048576:.2f} MB; budget 1 MB)")
+for path in pages:
+    size = os.path.getsize(path)
+    print(f"{path}: {size / 1024:.0f} KiB ({size / 1048576:.2f} MB; budget 1 MB)")
 with tempfile.NamedTemporaryFile("w", suffix=".html", delete=False) as bare:
     bare.write(BARE)
 try:
-    bare_paints, paints = [], []
+    bare_paints, paints = [], {path: [] for path in pages}
     for _ in range(runs):
         bare_paints.append(first_paint(bare.name)[0])
-        paints.append(first_paint(page))
+        for path in pages:
+            paints[path].append(first_paint(path))
 finally:
     os.unlink(bare.name)
-painted = [p for p, _, _ in paints]
 bare_median = statistics.median(bare_paints)
 print(f"first paint at 6x slower processor, median of {runs} loads each, taking turns: "
-      f"page {statistics.median(painted):.0f} ms (min {min(painted):.0f}, max {max(painted):.0f}), "
-      f"bare page {bare_median:.0f} ms (min {min(bare_paints):.0f}, max {max(bare_paints):.0f}): "
-      f"{statistics.median(painted) / bare_median:.2f} times the bare page's (budget 1.5)")
-print(f"  the main window's sketch made at {median(s for _, s, _ in paints):.0f} ms, "
-      f"the program's main window made at {median(m for _, _, m in paints):.0f} ms")
+      f"bare page {bare_median:.0f} ms (min {min(bare_paints):.0f}, max {max(bare_paints):.0f})")
+for path in pages:
+    painted = [p for p, _, _ in paints[path]]
+    print(f"  {path}: {statistics.median(painted):.0f} ms (min {min(painted):.0f}, max {max(painted):.0f}): "
+          f"{statistics.median(painted) / bare_median:.2f} times the bare page's (budget 1.5); "
+          f"the main window's sketch made at {median(s for _, s, _ in paints[path]):.0f} ms, "
+          f"the program's main window made at {median(m for _, _, m in paints[path]):.0f} ms")
 
 FLOORS = {
     "a label changed ten times a second": """<!DOCTYPE html><html><body>
@@ -148,20 +156,21 @@ if whole_run:
             d.quit()
             os.unlink(floor.name)
 
-    d = browser()
-    try:
-        d.get("file://" + page)
-        time.sleep(2)
-        pid = d.service.process.pid
-        start = chromium_ticks(pid)
-        d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="Command6"]').click()
-        time.sleep(210)
-        share, parts = shares(start, chromium_ticks(pid), 210)
-        recorded = d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="kr(51)"]').text
-    finally:
-        d.quit()
     floor = floors[0][1]
-    print(f"whole run: {share:.2f}% of one core over 210 s ({parts}), {share / floor:.2f} times its floor "
-          f"(budget 1.2); trial 51 recorded: {recorded != ''}")
     for name, floor_share, floor_parts in floors:
-        print(f"  floor, {name}: {floor_share:.2f}% ({floor_parts})")
+        print(f"whole run's floor, {name}: {floor_share:.2f}% of one core ({floor_parts})")
+    for path in pages:
+        d = browser()
+        try:
+            d.get("file://" + path)
+            time.sleep(2)
+            pid = d.service.process.pid
+            start = chromium_ticks(pid)
+            d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="Command6"]').click()
+            time.sleep(210)
+            share, parts = shares(start, chromium_ticks(pid), 210)
+            recorded = d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="kr(51)"]').text
+        finally:
+            d.quit()
+        print(f"  {path}, whole run: {share:.2f}% of one core over 210 s ({parts}), {share / floor:.2f} times "
+              f"its floor (budget 1.2); trial 51 recorded: {recorded != ''}")
