@@ -18,7 +18,9 @@ import json
 import os
 import re
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 
@@ -76,6 +78,9 @@ def main():
     parser.add_argument("--font")
     parser.add_argument("--font-licence", help="the face's licence, carried in the page and put beside it")
     parser.add_argument("--icon", required=True, help="the 32-pixel icon, an unfiltered RGB PNG")
+    parser.add_argument("--sketch", nargs=2, metavar=("NODE", "SKETCH_MJS"),
+                        help="paints the main window before the program runs, from the calls the program "
+                             "makes as it starts, recorded by running it with NODE (sketch.mjs)")
     parser.add_argument("out")
     args = parser.parse_args()
 
@@ -112,17 +117,26 @@ if (location.protocol.startsWith("http")) {
     }
 }""".replace("@POLICY@", POLICY)
     font = ""
+    metrics = {"ascent": 0, "descent": 0}
+    face = ""
     if args.font:
         # A text line's ascent and descent per pixel of size, as the desktop's Qt reads them from
         # the face.
         from fontTools.ttLib import TTFont
-        face = TTFont(args.font)
-        em = face["head"].unitsPerEm
-        cues += "\nwindow.RW_FACE = %s;" % json.dumps(
-            {"ascent": face["OS/2"].usWinAscent / em, "descent": face["OS/2"].usWinDescent / em})
+        ttf = TTFont(args.font)
+        em = ttf["head"].unitsPerEm
+        metrics = {"ascent": ttf["OS/2"].usWinAscent / em, "descent": ttf["OS/2"].usWinDescent / em}
+        face = "window.RW_FACE = %s;" % json.dumps(metrics)
         font = ('@font-face { font-family: "RW Gothic"; src: url("%s") format("woff2"); }'
                 % data_url(args.font, "font/woff2"))
-    scripts = [cues, forms, program]
+    sketch = ""
+    if args.sketch:
+        sketch = "RW.sketch(%s);" % sketched(args.sketch, args.program, metrics)
+    # The program's window is sketched before the cues and the program are read, so that the
+    # browser can paint it while it reads them.
+    # The face is decoded while the page is read, before the sketch needs it.
+    early = 'document.fonts?.load(\'12px "RW Gothic"\').catch(() => {});' if args.font else ""
+    scripts = [early, face + "\n" + forms + "\n" + sketch, cues, program]
     for text in scripts:
         if "</script" in text.lower():
             sys.exit(f"makepage.py: a script holds </script>")
@@ -162,7 +176,7 @@ if (location.protocol.startsWith("http")) {
                  + text.replace("--", "- -") + "\n-->")
         licence = text
     # In one pass, so that nothing put in is read again for a placeholder.
-    values = {"CSP": csp, "MANIFEST": head, "FONT": font, "CUES": cues, "FORMS": forms, "PROGRAM": program}
+    values = {"CSP": csp, "MANIFEST": head, "FONT": font, "CUES": cues, "EARLY": early, "FORMS": scripts[1], "PROGRAM": program}
     page = re.sub(r"@(%s)@" % "|".join(values), lambda m: values[m.group(1)], page)
 
     folder = os.path.dirname(os.path.abspath(args.out))
@@ -188,6 +202,19 @@ if (location.protocol.startsWith("http")) {
     }
     write(os.path.join(folder, "manifest.webmanifest"),
           (json.dumps(manifest, ensure_ascii=False, indent=2) + "\n").encode("utf-8"))
+
+
+def sketched(sketch, program, metrics):
+    """The calls the program makes on the page as it starts (sketch.mjs), as JSON."""
+    node, script = sketch
+    with tempfile.TemporaryDirectory() as folder:
+        out = os.path.join(folder, "sketch.json")
+        done = subprocess.run([node, script, program, repr(metrics["ascent"]), repr(metrics["descent"]), out])
+        if done.returncode != 0:
+            sys.exit("makepage.py: the main window could not be sketched")
+        with open(out, encoding="utf-8") as f:
+            # No "</script>" nor "<!--" in the script, whatever the texts hold.
+            return json.dumps(json.load(f), ensure_ascii=False, separators=(",", ":")).replace("<", "\\u003c")
 
 
 def write(path, data):

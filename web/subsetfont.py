@@ -9,7 +9,8 @@ fonts-ipafont-gothic, whose IPAPGothic the page names after RW Gothic.
 
     subsetfont.py --font ipagp.ttf --out face.woff2 SOURCE...
 The characters are those of the string literals in the SOURCE files (the program's C++ and the
-page), and printable ASCII.
+page), and printable ASCII. A character the program can show that the face has no glyph for would
+be drawn in another face: that fails, naming the character and where it is written.
 """
 import argparse
 import re
@@ -25,14 +26,20 @@ FAMILY = "RW Gothic"
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 
 
+# Drawn in another face on purpose: the menu button's sign, in the system's sans-serif (shell.html).
+ELSEWHERE = {"\u2630"}
+
+
 def shown_characters(paths):
-    characters = {chr(c) for c in range(0x20, 0x7F)}
+    """Every character shown, with the first file it is written in."""
+    characters = {chr(c): "printable ASCII" for c in range(0x20, 0x7F)}
+    # The ideographic space that pads texts.
+    characters["\u3000"] = "the ideographic space"
     for path in paths:
         with open(path, encoding="utf-8") as f:
             for literal in LITERAL.findall(f.read()):
-                characters.update(literal)
-    # The full-width forms of digits and the minus sign that numbers may take, and the ideographic space.
-    characters.update("\u3000")
+                for c in literal:
+                    characters.setdefault(c, path)
     return characters
 
 
@@ -49,8 +56,14 @@ def main():
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]
     options.name_languages = ["*"]
     font = TTFont(args.font)
+    shown = shown_characters(args.sources)
+    glyphs = font.getBestCmap()
+    missing = [f"{c} (U+{ord(c):04X}, {where})" for c, where in sorted(shown.items())
+               if ord(c) not in glyphs and c not in ELSEWHERE]
+    if missing:
+        sys.exit(f"subsetfont.py: {args.font} has no glyph for " + ", ".join(missing))
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text="".join(sorted(shown_characters(args.sources))))
+    subsetter.populate(text="".join(sorted(shown)))
     subsetter.subset(font)
     # A subset may not carry the original's name.
     for record in font["name"].names:

@@ -1,18 +1,23 @@
 #!/usr/bin/python3
-"""The page against its budgets, each figure beside the desktop's where there is one:
+"""The page against its budgets, each figure beside a bare page's, measured in the same run:
   - the size of randomwalk.html: at most 1 MB;
   - first paint in headless Chromium with the processor slowed 6 times (as on a low-end
-    Chromebook): at most 1 s. The browser's first contentful paint, from the start of navigation:
-    the page paints nothing with content before the main window (median of RUNS loads, each in a
-    new browser, with the time the main window was made, its mark "rw-first-window", beside it);
+    Chromebook): at most 1.5 times a bare page's that holds one line of Japanese text. The
+    browser's first contentful paint, from the start of navigation: the page paints nothing with
+    content before the whole main window (median of RUNS loads of each, the two taking turns, each
+    in a new browser; beside it the times the main window's sketch was painted, its mark
+    "rw-sketch", and the program's own main window was made, its mark "rw-first-window");
   - a whole run (the start button, then 210 s: 51 trials and the tick that ends the run): at most
-    1% of one core in all of Chromium's processes, read from /proc, and each kind of process
-    (browser, renderer, GPU) on its own. Beside it two floors, each over 30 s in the same browser:
-    a bare page that changes one bordered label's text ten times a second, as the readouts change
-    (no page that shows the walk can cost less), and a bare page whose timer ticks ten times a
-    second and changes nothing (no page that staggers the walker on time can cost less).
+    1.2 times its floor, a bare page that changes one bordered label's text ten times a second, as
+    the readouts change (no page that shows the walk can cost less), each in all of Chromium's
+    processes, read from /proc, and each kind of process (browser, renderer, GPU) on its own. Beside
+    them a second floor, a bare page whose timer ticks ten times a second and changes nothing (no
+    page that staggers the walker on time can cost less). The floors are measured over 30 s in the
+    same run, before the page.
+With --beside OTHER, another build of the page (an older one, say) is measured in the same run, in
+turn with the page and the bare page, and its figures given under the page's.
 
-    bench/web/budgets.py build/web/randomwalk.html [RUNS] [--no-run]
+    bench/web/budgets.py build/web/randomwalk.html [RUNS] [--no-run] [--beside OTHER.html]
 """
 import os
 import statistics
@@ -27,6 +32,9 @@ from selenium.webdriver.common.by import By
 page = os.path.abspath(sys.argv[1])
 runs = int(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2].isdigit() else 7
 whole_run = "--no-run" not in sys.argv
+pages = [page]
+if "--beside" in sys.argv:
+    pages.append(os.path.abspath(sys.argv[sys.argv.index("--beside") + 1]))
 TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -37,19 +45,31 @@ def browser():
     return webdriver.Chrome(options=options)
 
 
-def first_paint(d):
-    d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 6})
-    d.get("file://" + page)
-    deadline = time.monotonic() + 60
-    while time.monotonic() < deadline:
-        times = d.execute_script("""
-            const paint = performance.getEntriesByName("first-contentful-paint")[0];
-            const mark = performance.getEntriesByName("rw-first-window")[0];
-            return paint && mark ? [paint.startTime, mark.startTime] : null;""")
-        if times:
-            return times
-        time.sleep(0.05)
-    raise SystemExit("budgets.py: the main window did not paint within 60 s")
+def first_paint(path):
+    """The first contentful paint of the page at path, in ms from the start of navigation, and the
+    page's marks of its main window (None where it has none), in a new browser."""
+    d = browser()
+    try:
+        d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 6})
+        d.get("file://" + path)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            times = d.execute_script("""
+                const at = (name) => performance.getEntriesByName(name)[0]?.startTime ?? null;
+                const paint = at("first-contentful-paint");
+                const made = at("rw-first-window");
+                return paint !== null && (made !== null || !window.RW) ? [paint, at("rw-sketch"), made] : null;""")
+            if times:
+                return times
+            time.sleep(0.05)
+    finally:
+        d.quit()
+    raise SystemExit(f"budgets.py: {path} did not paint within 60 s")
+
+
+def median(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else float("nan")
 
 
 def chromium_ticks(driver_pid):
@@ -83,20 +103,31 @@ def shares(before, after, seconds):
     return sum(used.values()), parts
 
 
-size = os.path.getsize(page)
-print(f"page size: {size / 1024:.0f} KiB ({size / 1048576:.2f} MB; budget 1 MB)")
-paints = []
-for _ in range(runs):
-    d = browser()
-    try:
-        paints.append(first_paint(d))
-    finally:
-        d.quit()
-painted = [p for p, _ in paints]
-made = [m for _, m in paints]
-print(f"first paint at 6x slower processor: median of {runs} {statistics.median(painted):.0f} ms "
-      f"(min {min(painted):.0f}, max {max(painted):.0f}; budget 1000 ms); "
-      f"main window made at {statistics.median(made):.0f} ms")
+BARE = """<!DOCTYPE html><html lang="ja"><head><meta charset="utf-8"><title>足どり</title></head>
+<body><p>酔っぱらいの足どり(ランダムウォーク)</p></body></html>"""
+
+for path in pages:
+    size = os.path.getsize(path)
+    print(f"{path}: {size / 1024:.0f} KiB ({size / 1048576:.2f} MB; budget 1 MB)")
+with tempfile.NamedTemporaryFile("w", suffix=".html", delete=False) as bare:
+    bare.write(BARE)
+try:
+    bare_paints, paints = [], {path: [] for path in pages}
+    for _ in range(runs):
+        bare_paints.append(first_paint(bare.name)[0])
+        for path in pages:
+            paints[path].append(first_paint(path))
+finally:
+    os.unlink(bare.name)
+bare_median = statistics.median(bare_paints)
+print(f"first paint at 6x slower processor, median of {runs} loads each, taking turns: "
+      f"bare page {bare_median:.0f} ms (min {min(bare_paints):.0f}, max {max(bare_paints):.0f})")
+for path in pages:
+    painted = [p for p, _, _ in paints[path]]
+    print(f"  {path}: {statistics.median(painted):.0f} ms (min {min(painted):.0f}, max {max(painted):.0f}): "
+          f"{statistics.median(painted) / bare_median:.2f} times the bare page's (budget 1.5); "
+          f"the main window's sketch made at {median(s for _, s, _ in paints[path]):.0f} ms, "
+          f"the program's main window made at {median(m for _, _, m in paints[path]):.0f} ms")
 
 FLOORS = {
     "a label changed ten times a second": """<!DOCTYPE html><html><body>
@@ -125,18 +156,21 @@ if whole_run:
             d.quit()
             os.unlink(floor.name)
 
-    d = browser()
-    try:
-        d.get("file://" + page)
-        time.sleep(2)
-        pid = d.service.process.pid
-        start = chromium_ticks(pid)
-        d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="Command6"]').click()
-        time.sleep(210)
-        share, parts = shares(start, chromium_ticks(pid), 210)
-        recorded = d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="kr(51)"]').text
-    finally:
-        d.quit()
-    print(f"whole run: {share:.2f}% of one core over 210 s (budget 1%; {parts}); trial 51 recorded: {recorded != ''}")
+    floor = floors[0][1]
     for name, floor_share, floor_parts in floors:
-        print(f"  floor, {name}: {floor_share:.2f}% ({floor_parts})")
+        print(f"whole run's floor, {name}: {floor_share:.2f}% of one core ({floor_parts})")
+    for path in pages:
+        d = browser()
+        try:
+            d.get("file://" + path)
+            time.sleep(2)
+            pid = d.service.process.pid
+            start = chromium_ticks(pid)
+            d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="Command6"]').click()
+            time.sleep(210)
+            share, parts = shares(start, chromium_ticks(pid), 210)
+            recorded = d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="kr(51)"]').text
+        finally:
+            d.quit()
+        print(f"  {path}, whole run: {share:.2f}% of one core over 210 s ({parts}), {share / floor:.2f} times "
+              f"its floor (budget 1.2); trial 51 recorded: {recorded != ''}")

@@ -271,13 +271,19 @@ def heard(d, cue):
 
 # Ctrl+S in a chart saves it as the desktop does: a PNG of the picture as shown, named as the
 # desktop names it.
+def downloaded(folder, suffix):
+    """The finished downloads of this kind: the browser may show a file by its name before its bytes
+    are all there, on a busy machine."""
+    return [f for f in os.listdir(folder) if f.endswith(suffix) and os.path.getsize(os.path.join(folder, f)) > 0]
+
+
 def check_chart_saved_as_png(d):
     folder = tempfile.mkdtemp()
     d.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": folder})
     picture = control(d, "Form3", "Picture1")
     picture.click()
     ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
-    saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".png")], "the chart's download")
+    saved = wait(d, lambda: downloaded(folder, ".png"), "the chart's download")
     assert re.fullmatch(r"ランダムウォーク-グラフ-\d{8}-\d{6}\.png", saved[0]), saved
     with open(os.path.join(folder, saved[0]), "rb") as f:
         data = f.read()
@@ -331,7 +337,7 @@ def check_save_and_long_press(d):
     d.execute_cdp_cmd("Browser.resetPermissions", {})
     main("Picture1").click()
     ActionChains(d).key_down(Keys.CONTROL).send_keys("s").key_up(Keys.CONTROL).perform()
-    saved = wait(d, lambda: [f for f in os.listdir(folder) if f.endswith(".csv")], "the download")
+    saved = wait(d, lambda: downloaded(folder, ".csv"), "the download")
     assert re.fullmatch(r"ランダムウォーク-\d{8}-\d{6}\.csv", saved[0]), saved
     with open(os.path.join(folder, saved[0]), "rb") as f:
         data = f.read()

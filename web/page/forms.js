@@ -127,6 +127,7 @@ const RW = (() => {
         frame.append(title, inner);
         desk.append(frame);
         const w = { id, frame, inner, menu: [], options: `rw-options-${id}` };
+        w.sketch = windows.get(id)?.frame; // the sketch of this window (sketch()), until it shows
         windows.set(id, w);
         elements.set(id, { kind: "window", el: frame, window: w });
         // The program decides what activating a window means (forms/desk.h); the page only tells it.
@@ -154,6 +155,7 @@ const RW = (() => {
         if (!performance.getEntriesByName("rw-first-window").length)
             performance.mark("rw-first-window"); // bench/web/budgets.py reads it
         w.frame.hidden = false;
+        w.sketch?.remove();
         fit();
         keepGrip(w.frame);
     }
@@ -598,9 +600,13 @@ const RW = (() => {
         el.width = width;
         el.height = height;
         const image = new ImageData(width, height);
+        const bytes = image.data; // byte by byte: an array a pixel costs the page's start dearly
         for (let k = 0; k < pixels.length; ++k) {
             const p = pixels[k];
-            image.data.set([(p >>> 16) & 255, (p >>> 8) & 255, p & 255, (p >>> 24) & 255], k * 4);
+            bytes[4 * k] = (p >>> 16) & 255;
+            bytes[4 * k + 1] = (p >>> 8) & 255;
+            bytes[4 * k + 2] = p & 255;
+            bytes[4 * k + 3] = (p >>> 24) & 255;
         }
         el.getContext("2d").putImageData(image, 0, 0);
     }
@@ -1136,10 +1142,56 @@ const RW = (() => {
         window.close(); // an installed app's window closes; a tab stays, saying so
     }
 
-    return {
+    // ---- The main window before the program runs. ----------------------------------------------
+    // The page paints the main window as the program makes it at start-up from the calls it then
+    // makes (web/sketch.mjs records them when the page is built), replayed here while the program
+    // still compiles. The program's own window takes the sketch's place when it shows, with the same
+    // pixels. Until then the sketch answers no input (a press on it is lost, as it was on the empty
+    // page) and screen readers pass it over. It shows once the face is there: text on a picture is
+    // drawn in whatever face there is.
+    function sketch(calls) {
+        const replay = (from, to) => {
+            for (let k = from; k < to; ++k) {
+                const [name, args] = calls[k];
+                api[name](...args);
+                if (name === "window") {
+                    // No window of the program's name: what looks for it finds the program's.
+                    const frame = windows.get(args[0]).frame;
+                    frame.removeAttribute("data-name");
+                    frame.dataset.sketch = "";
+                    frame.setAttribute("aria-hidden", "true");
+                }
+            }
+        };
+        for (const type of ["pointerdown", "mousedown", "click", "dblclick", "contextmenu", "keydown", "touchstart", "focusin"])
+            addEventListener(type, sketched, true);
+        const shown = calls.findIndex(([name]) => name === "show");
+        replay(0, shown);
+        const rest = () => {
+            if (performance.getEntriesByName("rw-first-window").length)
+                return; // the program was quicker
+            replay(shown, calls.length);
+            performance.clearMarks("rw-first-window");
+            performance.mark("rw-sketch"); // bench/web/budgets.py reads it
+        };
+        if (!document.fonts || document.fonts.check(DEFAULT_FONT))
+            rest();
+        else
+            document.fonts.load(DEFAULT_FONT).then(rest, rest);
+    }
+    function sketched(event) {
+        if (!(event.target instanceof Element) || !event.target.closest("[data-sketch]"))
+            return;
+        event.stopPropagation();
+        if (event.cancelable)
+            event.preventDefault();
+    }
+
+    const api = {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
         condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, describe, menu, show, raise, close, timer, msgbox,
         copyText, copyPicture, picturePng, save, post, trace, end, sound, clock, keep, kept, unsaved,
         openFiles, drops, fileOf, paste, pasted: () => pastedText,
     };
+    return { ...api, sketch };
 })();
