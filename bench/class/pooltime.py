@@ -10,7 +10,8 @@
     drop to the count shown, and the page's trace from the files handed to the program to drawn.
 Each figure is the median of RUNS (default 5) with the minimum and maximum.
 
-    bench/class/pooltime.py BUILD_DIR [--files N] [--runs RUNS] [--no-desktop] [--no-page]
+    bench/class/pooltime.py BUILD_DIR [--files N] [--runs RUNS] [--no-desktop] [--no-page] [--page PAGE...]
+With --page, the pages given (another build's beside this one's) are measured in turns.
 """
 import csv
 import collections
@@ -71,14 +72,18 @@ def desktop(paths):
     return took
 
 
-def page(paths):
+pages = [os.path.abspath(p) for p in sys.argv[sys.argv.index("--page") + 1:]] if "--page" in sys.argv else \
+    [os.path.join(build, "web", "randomwalk.html")]
+
+
+def page(paths, html):
     from browsers import chromium
     import class_test
     wall, traced = [], []
-    for _ in range(runs):
+    for _ in range(1):
         d = chromium(logs=True)
         try:
-            d.get("file://" + os.path.join(build, "web", "randomwalk.html") + "?trace")
+            d.get("file://" + html + "?trace")
             class_test.open_class_window(d)
             d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": 6})
             d.get_log("browser")
@@ -107,6 +112,13 @@ with tempfile.TemporaryDirectory() as folder:
     if "--no-desktop" not in sys.argv:
         print("desktop, handed over to drawn:", figures(desktop(paths)))
     if "--no-page" not in sys.argv:
-        wall, traced = page(paths)
-        print("page at 6x slower, drop to count shown:", figures(wall))
-        print("page at 6x slower, dropped to drawn (the page's trace):", figures(traced))
+        taken = {html: ([], []) for html in pages}
+        for _ in range(runs):
+            for html in pages:
+                wall, traced = page(paths, html)
+                taken[html][0].extend(wall)
+                taken[html][1].extend(traced)
+        for html, (wall, traced) in taken.items():
+            print(html)
+            print("  page at 6x slower, drop to count shown:", figures(wall))
+            print("  page at 6x slower, dropped to drawn (the page's trace):", figures(traced))

@@ -837,10 +837,20 @@ const RW = (() => {
     const incoming = new Map();
     async function handFiles(request, files, max) {
         trace(`${files.length} files to read`);
-        // All at once: a class's forty files are read in the time of one.
-        const read = await Promise.all(Array.from(files, (file) => file.slice(0, max + 1).arrayBuffer().then(
-            (bytes) => ({ name: file.name, bytes: new Uint8Array(bytes) }),
-            () => ({ name: file.name, bytes: null }))));
+        const parts = Array.from(files, (file) => file.slice(0, max + 1));
+        let read;
+        try {
+            // As one read: each read of a file is a round trip to the browser, and a class's forty
+            // files cost forty of them on a slow Chromebook.
+            const all = new Uint8Array(await new Blob(parts).arrayBuffer());
+            let at = 0;
+            read = Array.from(files, (file, k) => ({ name: file.name, bytes: all.subarray(at, (at += parts[k].size)) }));
+        } catch {
+            // A file that cannot be read spoils the one read: each on its own, so the others count.
+            read = await Promise.all(Array.from(files, (file, k) => parts[k].arrayBuffer().then(
+                (bytes) => ({ name: file.name, bytes: new Uint8Array(bytes) }),
+                () => ({ name: file.name, bytes: null }))));
+        }
         incoming.set(request, read);
         try {
             call("rw_files_ready", request, read.length);
