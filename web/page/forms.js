@@ -29,8 +29,24 @@ const RW = (() => {
         const entry = Module["_" + name];
         if (typeof entry !== "function")
             throw new Error(`the program has no entry point ${name}`);
-        if (!ended)
+        if (ended)
+            return;
+        // A handler runs at one instant, as a tick does: the time it traces and the timers it
+        // turns on read the same clock, however long it takes on a busy machine.
+        const outer = now;
+        if (now === null)
+            now = performance.timeOrigin + performance.now();
+        try {
             entry(...args);
+        } finally {
+            now = outer;
+        }
+        // The timers it turned on wait from that instant.
+        if (outer === null && !ended) {
+            if (wake !== null)
+                clearTimeout(wake);
+            pump();
+        }
     };
 
     // ---- Clock and timers: every due tick in order, each at the time it was due. ----------------
