@@ -3,6 +3,7 @@
 #include "forms/window.h"
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace graphs {
@@ -21,6 +22,10 @@ struct ChartText {
 // y = 34 stands just under the axis and inside the picture. The widest note, the planar chart's
 // axis note at x = 15, then takes about 5 of the 6 units left to the right edge.
 forms::Picture& makeChartPicture(forms::Window& window, double scaleWidth);
+
+// A number to so many decimals, "4.93", "-0.12", "12.3"; no printf of floating point, whose code
+// the page would carry.
+std::string decimalText(double value, int decimals);
 
 // An x-axis number one text line below y = 34: the empty Print moves CurrentY down by the
 // font's line height, which puts the number just under the axis at y = 35. It is repeated

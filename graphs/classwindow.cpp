@@ -1,6 +1,8 @@
 #include "graphs/classwindow.h"
 
 #include "engine/walkrule.h"
+#include "graphs/chart.h"
+#include "pool/reporttext.h"
 
 #include <algorithm>
 #include <array>
@@ -31,31 +33,9 @@ const forms::Colour kTheory = forms::QBColor(12);
 const forms::Colour kBand = forms::QBColor(10);
 const forms::Colour kPupils = forms::QBColor(1);
 
-// A number to so many decimals, "4.93", "-0.12"; no printf of floating point, whose code the page
-// would carry.
-std::string fixed(double value, int decimals)
-{
-    long scale = 1;
-    for (int k = 0; k < decimals; ++k)
-        scale *= 10;
-    const long scaled = std::lround(std::fabs(value) * double(scale));
-    std::string text = (value < 0 && scaled != 0 ? "-" : "") + std::to_string(scaled / scale);
-    if (decimals > 0) {
-        std::string fraction = std::to_string(scaled % scale);
-        text += "." + std::string(std::size_t(decimals) - fraction.size(), '0') + fraction;
-    }
-    return text;
-}
-
 std::string count(int64_t n)
 {
     return std::to_string(n);
-}
-
-std::string_view modeCaption(Mode mode)
-{
-    // The captions of the main window's option buttons.
-    return mode == Mode::Planar ? "平面移動" : "直線移動";
 }
 
 int classesOf(Mode mode)
@@ -266,19 +246,19 @@ void ClassWindow::refresh()
     const ModePool& p = m_pool.pool(m_mode);
     const rw::pool::Theory& theory = rw::pool::TheoryOf(m_mode);
     if (p.trials == 0) {
-        LabelCount->setCaption(std::string(modeCaption(m_mode)) + "　まだ結果がありません");
-        LabelMean->setCaption(m_mode == Mode::Planar ? "距離の平均の理論値　" + fixed(theory.meanDistance, 2)
-                                                     : "｜ｘ｜の平均の理論値　" + fixed(theory.meanDistance, 2));
+        LabelCount->setCaption(std::string(rw::pool::ModeCaption(m_mode)) + "　まだ結果がありません");
+        LabelMean->setCaption(m_mode == Mode::Planar ? "距離の平均の理論値　" + decimalText(theory.meanDistance, 2)
+                                                     : "｜ｘ｜の平均の理論値　" + decimalText(theory.meanDistance, 2));
     } else {
-        LabelCount->setCaption(std::string(modeCaption(m_mode)) + "　" + count(p.pupils) + " 人　" + count(p.trials) +
+        LabelCount->setCaption(std::string(rw::pool::ModeCaption(m_mode)) + "　" + count(p.pupils) + " 人　" + count(p.trials) +
                                " 回");
         if (m_mode == Mode::Planar)
-            LabelMean->setCaption("距離の平均　" + fixed(p.MeanDistance(), 2) + "（理論値 " +
-                                  fixed(theory.meanDistance, 2) + "）");
+            LabelMean->setCaption("距離の平均　" + decimalText(p.MeanDistance(), 2) + "（理論値 " +
+                                  decimalText(theory.meanDistance, 2) + "）");
         else
-            LabelMean->setCaption("｜ｘ｜の平均　" + fixed(p.MeanDistance(), 2) + "（理論値 " +
-                                  fixed(theory.meanDistance, 2) + "）　ｘの平均　" + fixed(p.MeanX(), 2) +
-                                  "（理論値 " + fixed(theory.meanX, 2) + "）");
+            LabelMean->setCaption("｜ｘ｜の平均　" + decimalText(p.MeanDistance(), 2) + "（理論値 " +
+                                  decimalText(theory.meanDistance, 2) + "）　ｘの平均　" + decimalText(p.MeanX(), 2) +
+                                  "（理論値 " + decimalText(theory.meanX, 2) + "）");
     }
     drawChart();
     drawMeans();
@@ -359,8 +339,8 @@ void ClassWindow::describeChart()
     for (int k = 0; k < classesOf(m_mode); ++k)
         rows.push_back({planar ? std::string(rw::kPlanarClassLabels[std::size_t(k)]) : std::to_string(k - rw::kOrigin),
                         count(pool.counts[std::size_t(k)]),
-                        fixed(theory.counters[std::size_t(k)] * double(pool.trials), 1)});
-    rows.push_back({"階級の外", count(pool.uncounted), fixed(theory.uncounted * double(pool.trials), 1)});
+                        decimalText(theory.counters[std::size_t(k)] * double(pool.trials), 1)});
+    rows.push_back({"階級の外", count(pool.uncounted), decimalText(theory.uncounted * double(pool.trials), 1)});
     window().describe(*PictureChart, "度数", rows);
 }
 
@@ -391,13 +371,13 @@ void ClassWindow::drawMeans()
     p.Line({left, kPlotTop - 2}, {left, kAxisY}, ink);
     p.Line({left, kAxisY}, {stripRight, kAxisY}, ink);
     for (double v = low; v <= high; v += 1) {
-        const std::string number = fixed(v, 0);
+        const std::string number = decimalText(v, 0);
         p.Line({left - 1, yOf(v)}, {left, yOf(v)}, ink);
         p.printAt(left - 1.5 - p.TextWidth(number), yOf(v) - half, number);
     }
     if (!m_theoryHidden) {
         p.Line({left, yOf(mean)}, {stripRight, yOf(mean)}, kTheory);
-        const std::string legend = "赤：理論値 " + fixed(mean, 2) + "　緑：9 割の平均が入るはば";
+        const std::string legend = "赤：理論値 " + decimalText(mean, 2) + "　緑：9 割の平均が入るはば";
         p.setForeColor(kTheory);
         p.printAt(left + 1, 99 - p.TextHeight(), legend);
         p.setForeColor(forms::Colour::windowText());
@@ -452,7 +432,7 @@ void ClassWindow::drawMeans()
     window().describe(p, "平均",
                       std::vector<std::vector<std::string>>{
                           {"試行", "平均", "理論値"},
-                          {count(n), fixed(pool.MeanDistance(), 2), fixed(mean, 2)},
+                          {count(n), decimalText(pool.MeanDistance(), 2), decimalText(mean, 2)},
                       });
 }
 
@@ -480,7 +460,7 @@ std::vector<std::string> ClassWindow::listLines() const
     for (const rw::pool::Source* source : ordered) {
         std::string line = source->name + "　";
         if (source->mode)
-            line += std::string(modeCaption(*source->mode)) + "　" + count(source->pupils) + " 人　" +
+            line += std::string(rw::pool::ModeCaption(*source->mode)) + "　" + count(source->pupils) + " 人　" +
                     count(source->trials) + " 回";
         else
             line += "数えたものはありません";

@@ -3,7 +3,6 @@
 #include "graphs/chart.h"
 #include "engine/walkrule.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -55,11 +54,8 @@ void GraphWindow::describeBars()
     for (int k = 0; k < m_classes; ++k) {
         std::vector<std::string> row{planar ? std::string(rw::kPlanarClassLabels[std::size_t(k)]) : std::to_string(k - rw::kOrigin),
                                      std::to_string(int(m_dosu[std::size_t(k)]))};
-        if (theory) {
-            // To a tenth, as "12.3"; no printf of floating point, whose code the page would carry.
-            const long tenths = std::lround(ExpectedCount(m_mode, k, m_recordedTrials()) * 10.0);
-            row.push_back(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
-        }
+        if (theory)
+            row.push_back(decimalText(ExpectedCount(m_mode, k, m_recordedTrials()), 1));
         rows.push_back(std::move(row));
     }
     window().describe(*Picture1, "度数", rows);
