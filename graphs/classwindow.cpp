@@ -383,8 +383,18 @@ void ClassWindow::drawMeans()
         p.setForeColor(forms::Colour::windowText());
     }
     const int64_t n = static_cast<int64_t>(pool.measures.size());
-    if (n == 0)
+    // A screen reader hears what is drawn: with nothing pooled, no mean.
+    const auto describeMeans = [&](std::string pooledMean) {
+        window().describe(p, "平均",
+                          std::vector<std::vector<std::string>>{
+                              {"試行", "平均", "理論値"},
+                              {count(n), std::move(pooledMean), decimalText(mean, 2)},
+                          });
+    };
+    if (n == 0) {
+        describeMeans("");
         return;
+    }
     p.printAt(left, kAxisY + 1, "1");
     const std::string last = count(n) + " 回";
     p.printAt(right - p.TextWidth(last), kAxisY + 1, last);
@@ -429,11 +439,7 @@ void ClassWindow::drawMeans()
         p.Line({stripRight, yOf(mean + h)}, {stripRight, yOf(mean - h)}, kBand);
     }
 
-    window().describe(p, "平均",
-                      std::vector<std::vector<std::string>>{
-                          {"試行", "平均", "理論値"},
-                          {count(n), decimalText(pool.MeanDistance(), 2), decimalText(mean, 2)},
-                      });
+    describeMeans(decimalText(pool.MeanDistance(), 2));
 }
 
 std::vector<std::string> ClassWindow::listLines() const

@@ -165,9 +165,16 @@ TEST_F(ClassWindowTest, TheTableIsCopiedAndSavedAsThePoolWritesItAndTheEntriesWa
     ASSERT_EQ(runtime.saved.size(), 2u);
     EXPECT_EQ(runtime.saved[1].data, "png PictureChart");
 
+    const auto means = [&w] { return w.described.at("PictureMeans").second.at(1); };
+    EXPECT_EQ(means().at(0), "3");
+    EXPECT_NE(means().at(1), "");
+
     w.choose("すべて消す");
     EXPECT_EQ(caption(w, "LabelCount"), "平面移動　まだ結果がありません");
     EXPECT_FALSE(entry("表をコピー")->enabled);
+    // A screen reader hears the cleared pool too, not the last figures.
+    EXPECT_EQ(means().at(0), "0");
+    EXPECT_EQ(means().at(1), "");
 }
 
 TEST_F(ClassWindowTest, TheChartFitsItsScaleToTheCountsAndDrawsABarForEachCountedClass)

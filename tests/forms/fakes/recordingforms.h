@@ -228,6 +228,10 @@ public:
     void setTabOrder(std::span<Control* const> order) override;
     void hideIcon() override { iconHidden = true; }
     void setAccessibleTable(std::string_view tableName, std::span<const std::vector<Control*>> rows) override;
+    void describe(Control& picture, std::string_view tableName, std::span<const std::vector<std::string>> rows) override
+    {
+        described[picture.Name()] = {std::string(tableName), {rows.begin(), rows.end()}};
+    }
     MenuEntry& addMenuEntry(std::string_view text, Shortcut shortcut, std::function<void()> chosen) override;
     MenuEntry& addMenuCheck(std::string_view text, std::function<void(bool)> toggled) override;
     void addMenuSeparator() override;
@@ -270,6 +274,8 @@ public:
     std::vector<std::string> tabOrder;
     // The tables by name, their rows of control names.
     std::map<std::string, std::vector<std::vector<std::string>>> tables;
+    // What each picture was last described as: the table's name and its rows of texts.
+    std::map<std::string, std::pair<std::string, std::vector<std::vector<std::string>>>> described;
 
     Runtime& runtime() const { return m_runtime; }
 
