@@ -1,7 +1,11 @@
 #include "ui/multimediammcontrol.h"
 #include "ui/soundmmcontrol.h"
 
+#include <algorithm>
+
 #include <QAudioDevice>
+#include <QEventLoop>
+#include <QTimer>
 #include <QMediaDevices>
 #include <QLoggingCategory>
 #include <QSoundEffect>
@@ -58,7 +62,31 @@ MultimediaMMControl::MultimediaMMControl(QObject* parent) : QObject(parent)
 
 MultimediaMMControl::~MultimediaMMControl()
 {
+    finishLoading();
     releaseNoticeFilter();
+}
+
+// Qt Multimedia's sample cache, destroyed as the process exits, waits for its loading thread while
+// it holds the lock that a cue still decoding there needs: a program ended while a cue loads (at
+// once after the start, on a busy machine) would never end. The cues are small; their decoding ends
+// in moments, and a cue that takes longer than the patience is left to chance rather than waited on.
+void MultimediaMMControl::finishLoading()
+{
+    constexpr int kPatienceMs = 3000;
+    const auto loading = [this] {
+        return std::any_of(m_effects.begin(), m_effects.end(),
+                           [](const auto& effect) { return effect.second->status() == QSoundEffect::Loading; });
+    };
+    if (!loading())
+        return;
+    QEventLoop wait;
+    for (const auto& effect : m_effects)
+        connect(effect.second, &QSoundEffect::statusChanged, &wait, [&wait, loading] {
+            if (!loading())
+                wait.quit();
+        });
+    QTimer::singleShot(kPatienceMs, &wait, &QEventLoop::quit);
+    wait.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void MultimediaMMControl::setFileName(const QString& fileName)

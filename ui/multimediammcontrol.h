@@ -19,8 +19,8 @@ namespace ui {
 // (randomwalk-sound), which SoundMMControl loads at the first cue.
 //
 // Needs a running event loop (effects load and play asynchronously). Nothing here waits or
-// blocks: a missing or undecodable file, or no audio server, gives one warning on stderr and
-// silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
+// blocks but its end, for a cue still decoding (a few seconds at most): a missing or undecodable
+// file, or no audio server, gives one warning on stderr and silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
 // audio server are held back: the control's one line says it.
 //
 // The file each Open or Prepare resolved, and each file once decoded, are logged in the category
@@ -43,6 +43,7 @@ public:
 private:
     QSoundEffect* effectForFileName(); // null when the file is not found
     QSoundEffect* effectFor(const QString& path);
+    void finishLoading(); // waits, a little, for cues still decoding
 
     QString m_fileName;
     std::map<QString, QSoundEffect*> m_effects; // by absolute path; children of this object
