@@ -5,10 +5,10 @@
 
 #include <QAudioDevice>
 #include <QEventLoop>
-#include <QTimer>
 #include <QMediaDevices>
 #include <QLoggingCategory>
 #include <QSoundEffect>
+#include <QTimer>
 #include <QUrl>
 
 namespace ui {

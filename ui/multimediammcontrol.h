@@ -20,8 +20,9 @@ namespace ui {
 //
 // Needs a running event loop (effects load and play asynchronously). Nothing here waits or
 // blocks but its end, for a cue still decoding (a few seconds at most): a missing or undecodable
-// file, or no audio server, gives one warning on stderr and silence, never a dialog. While a control exists, Qt Multimedia's own notices of a missing
-// audio server are held back: the control's one line says it.
+// file, or no audio server, gives one warning on stderr and silence, never a dialog. While a
+// control exists, Qt Multimedia's own notices of a missing audio server are held back: the
+// control's one line says it.
 //
 // The file each Open or Prepare resolved, and each file once decoded, are logged in the category
 // "randomwalk.sound" at info level (QT_LOGGING_RULES="randomwalk.sound.info=true").
