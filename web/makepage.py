@@ -6,7 +6,9 @@ elsewhere; its one style block likewise, and script addresses only through Trust
 page go what a web server needs to offer it as an app that works offline: the same page as
 index.html (a server answers the folder with it), the manifest, the service worker and the
 manifest's icons. Opened from a file, the page uses none of them. The same inputs give the same
-bytes, wherever they and the output lie.
+bytes, wherever they and the output lie. The page is ASCII throughout (other characters written as
+escapes and character references): the browser reads a file of one-byte characters several times
+faster, before its first paint.
 
     makepage.py --shell shell.html --forms forms.js --program randomwalk.js --icon icon-32.png
                 --cue pinpon.wav --cue endpinpon.wav [--font face.woff2] OUT_DIR/randomwalk.html
@@ -65,6 +67,19 @@ def enlarged(icon, size):
     return png_rgb(size, size, out)
 
 
+EARLY_FACE = """if (window.FontFace && document.fonts) {
+    const base64 = "@FACE@";
+    let bytes = Uint8Array.fromBase64?.(base64);
+    if (!bytes) {
+        const text = atob(base64);
+        bytes = new Uint8Array(text.length);
+        for (let k = 0; k < text.length; ++k)
+            bytes[k] = text.charCodeAt(k);
+    }
+    document.fonts.add(new FontFace("RW Gothic", bytes));
+}"""
+
+
 def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode("ascii") + "'"
 
@@ -116,7 +131,6 @@ if (location.protocol.startsWith("http")) {
             .catch(() => {});
     }
 }""".replace("@POLICY@", POLICY)
-    font = ""
     metrics = {"ascent": 0, "descent": 0}
     face = ""
     if args.font:
@@ -127,23 +141,27 @@ if (location.protocol.startsWith("http")) {
         em = ttf["head"].unitsPerEm
         metrics = {"ascent": ttf["OS/2"].usWinAscent / em, "descent": ttf["OS/2"].usWinDescent / em}
         face = "window.RW_FACE = %s;" % json.dumps(metrics)
-        font = ('@font-face { font-family: "RW Gothic"; src: url("%s") format("woff2"); }'
-                % data_url(args.font, "font/woff2"))
     sketch = ""
+    sketch_html = ""
     if args.sketch:
-        sketch = "RW.sketch(%s);" % sketched(args.sketch, args.program, metrics)
+        made = sketched(args.sketch, args.program, args.forms, metrics)
+        sketch = "RW.sketch(%d, %s);" % (made["id"], made["calls"])
+        sketch_html = made["html"]
     # The program's window is sketched before the cues and the program are read, so that the
     # browser can paint it while it reads them.
-    # The face is decoded while the page is read, before the sketch needs it.
-    early = 'document.fonts?.load(\'12px "RW Gothic"\').catch(() => {});' if args.font else ""
+    # The face is made from its bytes in the head, ready before the window is read: a @font-face
+    # rule would have it load only once the first layout asked for it, after the page's scripts.
+    early = EARLY_FACE.replace("@FACE@", data_url(args.font, "font/woff2").split(",", 1)[1]) if args.font else ""
     scripts = [early, face + "\n" + forms + "\n" + sketch, cues, program]
     for text in scripts:
         if "</script" in text.lower():
             sys.exit(f"makepage.py: a script holds </script>")
+    scripts = [ascii_js(text) for text in scripts]
     styles = re.findall(r"<style>(.*?)</style>", page, re.S)
     if len(styles) != 1 or "<style" in page.replace("<style>", "", 1):
         sys.exit("makepage.py: the shell must hold one <style> block")
-    style = styles[0].replace("@FONT@", font)
+    style = ascii_css(styles[0] + (made["rules"] + "\n" if args.sketch else ""))
+    page = page.replace(styles[0], "@STYLE@", 1)
     csp = "; ".join([
         "default-src 'none'",
         "script-src " + " ".join(sha256(s) for s in scripts) + " 'wasm-unsafe-eval'",
@@ -171,13 +189,15 @@ if (location.protocol.startsWith("http")) {
         # The face is a subset of IPAPGothic (ipagp.ttf from Debian's fonts-ipafont-gothic) under
         # the name RW Gothic; its licence goes with it.
         head += ("\n<!--\nThe face \"RW Gothic\" in this page is a subset of IPAPGothic (ipagp.ttf), renamed as the\n"
-                 "IPA Font License requires, and is licensed under it. To use the original font instead,\n"
-                 "install IPAPGothic (Debian: fonts-ipafont-gothic): the page names it after RW Gothic.\n\n"
-                 + text.replace("--", "- -") + "\n-->")
+                 "IPA Font License requires, and is licensed under it: its text is at the end of this page\n"
+                 "(the template font-licence) and in font-licence.txt beside it. To use the original font\n"
+                 "instead, install IPAPGothic (Debian: fonts-ipafont-gothic): the page names it after RW Gothic.\n-->")
         licence = text
     # In one pass, so that nothing put in is read again for a placeholder.
-    values = {"CSP": csp, "MANIFEST": head, "FONT": font, "CUES": cues, "EARLY": early, "FORMS": scripts[1], "PROGRAM": program}
-    page = re.sub(r"@(%s)@" % "|".join(values), lambda m: values[m.group(1)], page)
+    values = {"CSP": csp, "MANIFEST": head, "STYLE": style, "EARLY": scripts[0], "FORMS": scripts[1], "CUES": scripts[2],
+              "PROGRAM": scripts[3], "SKETCH": sketch_html,
+              "LICENCE": '<template id="font-licence">\n%s</template>' % html_text(licence) if licence else ""}
+    page = ascii_html(re.sub(r"@(%s)@" % "|".join(values), lambda m: values[m.group(1)], page))
 
     folder = os.path.dirname(os.path.abspath(args.out))
     name = os.path.basename(args.out)
@@ -204,17 +224,49 @@ if (location.protocol.startsWith("http")) {
           (json.dumps(manifest, ensure_ascii=False, indent=2) + "\n").encode("utf-8"))
 
 
-def sketched(sketch, program, metrics):
-    """The calls the program makes on the page as it starts (sketch.mjs), as JSON."""
+def sketched(sketch, program, forms, metrics):
+    """The main window as the program makes it at start-up (sketch.mjs): its number, its markup, the
+    rules of the markup's styles and its pictures' calls as JSON."""
     node, script = sketch
     with tempfile.TemporaryDirectory() as folder:
         out = os.path.join(folder, "sketch.json")
-        done = subprocess.run([node, script, program, repr(metrics["ascent"]), repr(metrics["descent"]), out])
+        done = subprocess.run([node, script, program, forms, repr(metrics["ascent"]), repr(metrics["descent"]), out])
         if done.returncode != 0:
             sys.exit("makepage.py: the main window could not be sketched")
         with open(out, encoding="utf-8") as f:
-            # No "</script>" nor "<!--" in the script, whatever the texts hold.
-            return json.dumps(json.load(f), ensure_ascii=False, separators=(",", ":")).replace("<", "\\u003c")
+            made = json.load(f)
+    if "</style" in made["rules"].lower():
+        sys.exit("makepage.py: the sketch's styles hold </style>")
+    # No "</script>" nor "<!--" in the script, whatever the texts hold.
+    made["calls"] = json.dumps(made["calls"], separators=(",", ":")).replace("<", "\\u003c")
+    return made
+
+
+# Characters beyond ASCII, written with ASCII: in a script as \u escapes (two for a character
+# beyond the first plane), in the style block as CSS escapes, elsewhere as character references.
+def _beyond(text, write):
+    return re.sub(r"[^\x00-\x7f]", lambda m: write(ord(m.group(0))), text)
+
+
+def ascii_js(text):
+    def escape(c):
+        if c < 0x10000:
+            return "\\u%04x" % c
+        c -= 0x10000
+        return "\\u%04x\\u%04x" % (0xD800 + (c >> 10), 0xDC00 + (c & 0x3FF))
+    return _beyond(text, escape)
+
+
+def ascii_css(text):
+    return _beyond(text, lambda c: "\\%x " % c)
+
+
+def ascii_html(text):
+    return _beyond(text, lambda c: "&#x%x;" % c)
+
+
+def html_text(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
 def write(path, data):

@@ -75,7 +75,7 @@ def face_in_head(text):
     """The page with its face made from its bytes by a script in the head instead of @font-face."""
     face = FACE.search(text)
     if not face:
-        raise SystemExit("prototypes.py: no face in the page")
+        return text  # the page makes its face in the head already
     script = ('<script>{const b = atob("%s"); const u = new Uint8Array(b.length);'
               ' for (let i = 0; i < b.length; i++) u[i] = b.charCodeAt(i);'
               ' document.fonts.add(new FontFace("RW Gothic", u));}</script>' % face.group(1))

@@ -462,6 +462,34 @@ def check_hidden_tab_catches_up(d):
         assert real >= clock - 1, f"trial {k} delivered {clock - real} ms early"
 
 
+# Before the program runs, the page shows its main window as the program will (the markup made
+# when the page was built, its pictures drawn for the screen): the same pixels as the program's own
+# window once it is made, which then replaces it; the sketch is passed over by screen readers.
+def check_sketch_is_the_window(d):
+    painted = "return new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))"
+    with open(page, encoding="utf-8") as f:
+        text = f.read()
+    program = list(re.finditer(r"<script>.*?</script>", text, re.S))[-1]
+    with tempfile.NamedTemporaryFile("w", suffix=".html", dir=os.path.dirname(page), delete=False) as f:
+        f.write(text[:program.start()] + text[program.end():])
+    try:
+        d.get("file://" + f.name)
+        wait(d, lambda: d.execute_script("return performance.getEntriesByName('rw-sketch').length"), "the sketch")
+        sketch = d.find_element(By.CSS_SELECTOR, "section[data-sketch]")
+        assert sketch.is_displayed() and sketch.get_attribute("aria-hidden") == "true", "the sketch shown, unread"
+        d.execute_script(painted)
+        before = png_rows(d.get_screenshot_as_png())
+    finally:
+        os.unlink(f.name)
+    d.get("file://" + page)
+    wait(d, lambda: window(d, "Form1"), "the main window")
+    assert not d.find_elements(By.CSS_SELECTOR, "[data-sketch]"), "the sketch is gone"
+    d.execute_script(painted)
+    after = png_rows(d.get_screenshot_as_png())
+    differ = sum(a != b for row, other in zip(before, after) for a, b in zip(row, other))
+    assert len(before) == len(after) and not differ, f"{differ} pixels differ between the sketch and the window"
+
+
 # The walk field's axes at a fractional device pixel ratio: every line on whole device pixels, the
 # same width everywhere, nothing blended into the black around it.
 def check_lines_crisp_at_a_fractional_ratio(d):
@@ -966,6 +994,7 @@ def main():
         return 1 if failures else 0
     # Each in a browser of its own.
     for check, scale, opened in ((check_lines_crisp_at_a_fractional_ratio, 1.5, "file://" + page),
+                                 (check_sketch_is_the_window, None, ""),  # opens its own pages
                                  (check_hidden_tab_catches_up, None, "file://" + page + "?trace"),
                                  (check_keyboard_only, None, "file://" + page),
                                  (check_closed_windows_freed, None, "file://" + page),

@@ -5,9 +5,6 @@
 "use strict";
 
 const RW = (() => {
-    // The face decodes while the program compiles, not after the first window is made.
-    if (document.fonts)
-        document.fonts.load('12px "RW Gothic"').catch(() => {});
     const TWIPS = 15;
     const px = (twips) => (twips >= 0 ? Math.floor((twips + 7) / TWIPS) : -Math.floor((-twips + 7) / TWIPS));
     const TITLE = 24; // the title bar above a window's inner area, in CSS pixels
@@ -214,8 +211,11 @@ const RW = (() => {
             return;
         deskScale = Math.min(innerWidth / (right + 16), innerHeight / (bottom + 16), 2);
         desk.style.transform = `scale(${deskScale})`;
-        // What a title bar's button must grow by upwards to stay 24 pixels tall on the screen.
-        desk.style.setProperty("--title-grow", Math.max(0, 24 / deskScale - 24) + "px");
+        // What a title bar's button must grow by upwards to stay 24 pixels tall on the screen (a
+        // change of it restyles every window, so only when it changes).
+        const grow = Math.max(0, 24 / deskScale - 24) + "px";
+        if (grow !== (desk.style.getPropertyValue("--title-grow") || "0px"))
+            desk.style.setProperty("--title-grow", grow);
         for (const w of windows.values())
             hitAreas(w);
     }
@@ -1169,41 +1169,47 @@ const RW = (() => {
     }
 
     // ---- The main window before the program runs. ----------------------------------------------
-    // The page paints the main window as the program makes it at start-up from the calls it then
-    // makes (web/sketch.mjs records them when the page is built), replayed here while the program
-    // still compiles. The program's own window takes the sketch's place when it shows, with the same
-    // pixels. Until then the sketch answers no input (a press on it is lost, as it was on the empty
-    // page) and screen readers pass it over. It shows once the face is there: text on a picture is
-    // drawn in whatever face there is.
-    function sketch(calls) {
-        const replay = (from, to) => {
-            for (let k = from; k < to; ++k) {
-                const [name, args] = calls[k];
-                api[name](...args);
-                if (name === "window") {
-                    // No window of the program's name: what looks for it finds the program's.
-                    const frame = windows.get(args[0]).frame;
-                    frame.removeAttribute("data-name");
-                    frame.dataset.sketch = "";
-                    frame.setAttribute("aria-hidden", "true");
-                }
-            }
-        };
+    // The page holds the main window as the program makes it at start-up, made when the page is
+    // built (web/sketch.mjs) and hidden until its pictures are drawn: their calls, replayed here
+    // while the program still compiles, draw them for this screen's pixel ratio. The program's own
+    // window takes the sketch's place when it shows, with the same pixels. Until then the sketch
+    // answers no input (a press on it is lost, as it was on the empty page) and screen readers
+    // pass it over. It shows once the face is there: text on a picture is drawn in whatever face
+    // there is.
+    function sketch(id, calls) {
+        const frame = document.querySelector("[data-sketch]");
+        if (!frame)
+            return;
         for (const type of ["pointerdown", "mousedown", "click", "dblclick", "contextmenu", "keydown", "touchstart", "focusin"])
             addEventListener(type, sketched, true);
-        const shown = calls.findIndex(([name]) => name === "show");
-        replay(0, shown);
-        const rest = () => {
-            if (performance.getEntriesByName("rw-first-window").length)
+        const draw = () => {
+            if (performance.getEntriesByName("rw-first-window").length || !frame.isConnected)
                 return; // the program was quicker
-            replay(shown, calls.length);
-            performance.clearMarks("rw-first-window");
+            if (!desk)
+                desk = document.getElementById("desk");
+            const w = { id, frame, inner: frame.querySelector(".rw-inner"), menu: [], sketch: null };
+            windows.set(id, w);
+            elements.set(id, { kind: "window", el: frame, window: w });
+            frame.hidden = false;
+            // The focus last, which lays the window out: once, after everything that changes it.
+            const focus = ([name, args]) => name === "set" && (args[1] === "focus" || args[1] === "restore");
+            for (const [name, args] of calls.filter((c) => !focus(c))) {
+                api[name](...args);
+                // A picture takes the place of the one the sketch was made with, whose canvases are
+                // sized for no particular screen.
+                const made = name === "control" && args[2] !== "sprite" && elements.get(args[1]).el;
+                if (made)
+                    [...w.inner.children].find((e) => e !== made && e.dataset.name === made.dataset.name)?.replaceWith(made);
+            }
+            fit();
+            for (const [name, args] of calls.filter(focus))
+                api[name](...args);
             performance.mark("rw-sketch"); // bench/web/budgets.py reads it
         };
         if (!document.fonts || document.fonts.check(DEFAULT_FONT))
-            rest();
+            draw();
         else
-            document.fonts.load(DEFAULT_FONT).then(rest, rest);
+            document.fonts.load(DEFAULT_FONT).then(draw, draw);
     }
     function sketched(event) {
         if (!(event.target instanceof Element) || !event.target.closest("[data-sketch]"))
