@@ -7,7 +7,8 @@ in a new browser, the pages taking turns).
   static      the main window as the sketch leaves it, saved as plain HTML (the pictures' canvases as
               images), nothing else: what static HTML made at build time would cost alone;
   static+face the same with the face made in the head from its bytes (a FontFace), so that the
-              first layout already shapes the text in it;
+              first layout already shapes the text in it (left out for a page that makes its face
+              so already: its static page keeps that script);
   +program    static+face with the page's scripts after it (its program, cues and forms), which the
               browser reads before it paints.
 The made pages drop the page's Content-Security-Policy (their style attributes would break it);
@@ -64,7 +65,8 @@ def snapshot(text, folder):
                 c.replaceWith(image);
             }
             for (const s of document.querySelectorAll("script"))
-                s.remove();
+                if (!s.textContent.includes("new FontFace"))
+                    s.remove();
             document.querySelector("meta[http-equiv]")?.remove();
             return "<!DOCTYPE html>" + document.documentElement.outerHTML;""")
     finally:
@@ -75,7 +77,7 @@ def face_in_head(text):
     """The page with its face made from its bytes by a script in the head instead of @font-face."""
     face = FACE.search(text)
     if not face:
-        return text  # the page makes its face in the head already
+        return None  # the page makes its face in the head already
     script = ('<script>{const b = atob("%s"); const u = new Uint8Array(b.length);'
               ' for (let i = 0; i < b.length; i++) u[i] = b.charCodeAt(i);'
               ' document.fonts.add(new FontFace("RW Gothic", u));}</script>' % face.group(1))
@@ -107,12 +109,11 @@ static = snapshot(text, folder)
 scripts = "".join(re.findall(r"<script>.*?</script>", text, re.S)[1:])
 # The forms script would sketch the window again; the snapshot has it already.
 scripts = re.sub(r"RW\.sketch\(.*?\);(\s*</script>)", r"\1", scripts, count=1, flags=re.S)
-made = {
-    "bare": BARE,
-    "static": static,
-    "static+face": face_in_head(static),
-    "+program": face_in_head(static).replace("</body>", scripts + "</body>", 1),
-}
+with_face = face_in_head(static)
+made = {"bare": BARE, "static": static}
+if with_face:
+    made["static+face"] = with_face
+made["+program"] = (with_face or static).replace("</body>", scripts + "</body>", 1)
 paths = {"page": page}
 for name, html in made.items():
     paths[name] = os.path.join(folder, name.replace("+", "-plus-") + ".html")
@@ -124,7 +125,7 @@ for _ in range(runs):
         times[name].append(first_paint(path))
 bare = statistics.median(times["bare"])
 print(f"first paint at 6x slower processor, median of {runs} loads each, taking turns:")
-for name in ("bare", "page", "static", "static+face", "+program"):
+for name in [n for n in ("bare", "page", "static", "static+face", "+program") if n in times]:
     t = times[name]
     print(f"  {name:12} {statistics.median(t):5.0f} ms (min {min(t):.0f}, max {max(t):.0f}), "
           f"{statistics.median(t) / bare:.2f} times the bare page's; {os.path.getsize(paths[name]) / 1024:.0f} KiB")
