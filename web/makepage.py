@@ -147,8 +147,7 @@ if (location.protocol.startsWith("http")) {
         made = sketched(args.sketch, args.program, args.forms, metrics)
         sketch = "RW.sketch(%d, %s);" % (made["id"], made["calls"])
         sketch_html = made["html"]
-    # The program's window is sketched before the cues and the program are read, so that the
-    # browser can paint it while it reads them.
+    # The forms script shows the window's sketch before the cues and the program are read.
     # The face is made from its bytes in the head, ready before the window is read: a @font-face
     # rule would have it load only once the first layout asked for it, after the page's scripts.
     early = EARLY_FACE.replace("@FACE@", data_url(args.font, "font/woff2").split(",", 1)[1]) if args.font else ""

@@ -39,21 +39,13 @@ class Element {
             get: (_, name) => this.attributes.get("data-" + kebab(String(name))),
             set: (_, name, value) => (this.attributes.set("data-" + kebab(name), String(value)), true),
         });
+        const classes = () => (this.attributes.get("class") || "").split(" ").filter(Boolean);
+        const keep = (names) => this.attributes.set("class", names.join(" "));
         this.classList = {
-            add: (...names) => this.classList.toggle(...names.map((n) => [n, true])),
-            toggle: (name, on) => {
-                const list = (this.attributes.get("class") || "").split(" ").filter(Boolean);
-                const pairs = Array.isArray(name) ? [name] : [[name, on ?? !list.includes(name)]];
-                for (const [n, wanted] of pairs) {
-                    const at = list.indexOf(n);
-                    if (wanted && at < 0)
-                        list.push(n);
-                    if (!wanted && at >= 0)
-                        list.splice(at, 1);
-                }
-                this.attributes.set("class", list.join(" "));
-            },
-            contains: (name) => (this.attributes.get("class") || "").split(" ").includes(name),
+            add: (...names) => keep([...classes(), ...names.filter((n) => !classes().includes(n))]),
+            toggle: (name, on = !classes().includes(name)) =>
+                (on ? this.classList.add(name) : keep(classes().filter((n) => n !== name))),
+            contains: (name) => classes().includes(name),
         };
         for (const [property, attribute] of Object.entries(REFLECTED))
             Object.defineProperty(this, property, {
@@ -140,7 +132,8 @@ export function makeDocument() {
 // The markup of element's children, each element with styles named by an id of its own (rw-sN)
 // and its styles as a rule of that id, so that the page's style block holds them (the page's
 // policy allows no style attribute); ids and references to other elements are left out.
-export function markup(element, skipped = ["id", "aria-owns", "aria-describedby"]) {
+const SKIPPED = ["id", "aria-owns", "aria-describedby"];
+export function markup(element) {
     const rules = [];
     const write = (node) => {
         if (node instanceof Text)
@@ -153,7 +146,7 @@ export function markup(element, skipped = ["id", "aria-owns", "aria-describedby"
             attributes += ` id="${id}"`;
         }
         for (const [name, value] of node.attributes)
-            if (!skipped.includes(name))
+            if (!SKIPPED.includes(name))
                 attributes += value === "" && BOOLEAN.includes(name) ? ` ${name}` : ` ${name}="${escaped(value)}"`;
         return `<${tag}${attributes}>` + (VOID.has(tag) ? "" : node.childNodes.map(write).join("") + `</${tag}>`);
     };
