@@ -13,7 +13,10 @@
     processes, read from /proc, and each kind of process (browser, renderer, GPU) on its own. Beside
     them a second floor, a bare page whose timer ticks ten times a second and changes nothing (no
     page that staggers the walker on time can cost less). The floors are measured over 30 s in the
-    same run, before the page.
+    same run, before the page. Each floor is clicked first, as the page's start button is: a
+    pointer resting on a page makes the browser look again at what is under it after every layout
+    (some 0.6 % of a core in the browser's process alone, and more in the renderer, for the one
+    label), a cost of the pointer, not of the page.
 With --beside OTHER, another build of the page (an older one, say) is measured in the same run, in
 turn with the page and the bare page, and its figures given under the page's.
 
@@ -27,6 +30,7 @@ import tempfile
 import time
 
 from selenium import webdriver
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
 from selenium.webdriver.common.by import By
 
 page = os.path.abspath(sys.argv[1])
@@ -147,6 +151,9 @@ if whole_run:
         d = browser()
         try:
             d.get("file://" + floor.name)
+            clicked = ActionBuilder(d)  # on the label, where the first floor has one
+            clicked.pointer_action.move_to_location(40, 25).click()
+            clicked.perform()
             time.sleep(2)
             pid = d.service.process.pid
             start = chromium_ticks(pid)
