@@ -13,10 +13,11 @@
     processes, read from /proc, and each kind of process (browser, renderer, GPU) on its own. Beside
     them a second floor, a bare page whose timer ticks ten times a second and changes nothing (no
     page that staggers the walker on time can cost less). The floors are measured over 30 s in the
-    same run, before the page. Each floor is clicked first, as the page's start button is: a
-    pointer resting on a page makes the browser look again at what is under it after every layout
-    (some 0.6 % of a core in the browser's process alone, and more in the renderer, for the one
-    label), a cost of the pointer, not of the page.
+    same run, before the page, and the first floor again after it: the ratio is taken against the
+    mean of the two. Each floor is clicked first, as the page's start button is: a pointer resting
+    on a page makes the browser look again at what is under it after every layout (some 0.6 % of a
+    core in the browser's process alone, and more in the renderer, for the one label), a cost of
+    the pointer, not of the page.
 With --beside OTHER, another build of the page (an older one, say) is measured in the same run, in
 turn with the page and the bare page, and its figures given under the page's.
 
@@ -143,29 +144,31 @@ FLOORS = {
 </body></html>""",
 }
 
-if whole_run:
-    floors = []
-    for name, text in FLOORS.items():
-        with tempfile.NamedTemporaryFile("w", suffix=".html", delete=False) as floor:
-            floor.write(text)
-        d = browser()
-        try:
-            d.get("file://" + floor.name)
-            clicked = ActionBuilder(d)  # on the label, where the first floor has one
-            clicked.pointer_action.move_to_location(40, 25).click()
-            clicked.perform()
-            time.sleep(2)
-            pid = d.service.process.pid
-            start = chromium_ticks(pid)
-            time.sleep(30)
-            floors.append((name, *shares(start, chromium_ticks(pid), 30)))
-        finally:
-            d.quit()
-            os.unlink(floor.name)
+def floor_share(text):
+    """The share of one core of a floor page over 30 s, and its parts by kind of process."""
+    with tempfile.NamedTemporaryFile("w", suffix=".html", delete=False) as floor:
+        floor.write(text)
+    d = browser()
+    try:
+        d.get("file://" + floor.name)
+        clicked = ActionBuilder(d)  # on the label, where the first floor has one
+        clicked.pointer_action.move_to_location(40, 25).click()
+        clicked.perform()
+        time.sleep(2)
+        pid = d.service.process.pid
+        start = chromium_ticks(pid)
+        time.sleep(30)
+        return shares(start, chromium_ticks(pid), 30)
+    finally:
+        d.quit()
+        os.unlink(floor.name)
 
-    floor = floors[0][1]
-    for name, floor_share, floor_parts in floors:
-        print(f"whole run's floor, {name}: {floor_share:.2f}% of one core ({floor_parts})")
+
+if whole_run:
+    floors = [(name, *floor_share(text)) for name, text in FLOORS.items()]
+    for name, share, parts in floors:
+        print(f"whole run's floor, {name}: {share:.2f}% of one core ({parts})")
+    runs_of_page = []
     for path in pages:
         d = browser()
         try:
@@ -179,5 +182,12 @@ if whole_run:
             recorded = d.find_element(By.CSS_SELECTOR, 'section[data-name="Form1"] [data-name="kr(51)"]').text
         finally:
             d.quit()
+        runs_of_page.append((path, share, parts, recorded != ""))
+    # One 30 s floor moves the ratio by a tenth or two: it is measured again after the runs, and the
+    # ratio taken against the mean of the two.
+    again, again_parts = floor_share(FLOORS[floors[0][0]])
+    print(f"whole run's floor, {floors[0][0]}, again after the runs: {again:.2f}% of one core ({again_parts})")
+    floor = (floors[0][1] + again) / 2
+    for path, share, parts, recorded in runs_of_page:
         print(f"  {path}, whole run: {share:.2f}% of one core over 210 s ({parts}), {share / floor:.2f} times "
-              f"its floor (budget 1.2); trial 51 recorded: {recorded != ''}")
+              f"its floor, the mean of the two, {floor:.2f}% (budget 1.2); trial 51 recorded: {recorded}")
