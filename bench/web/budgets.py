@@ -183,8 +183,6 @@ if whole_run:
         finally:
             d.quit()
         runs_of_page.append((path, share, parts, recorded != ""))
-    # One 30 s floor moves the ratio by a tenth or two: it is measured again after the runs, and the
-    # ratio taken against the mean of the two.
     again, again_parts = floor_share(FLOORS[floors[0][0]])
     print(f"whole run's floor, {floors[0][0]}, again after the runs: {again:.2f}% of one core ({again_parts})")
     floor = (floors[0][1] + again) / 2
