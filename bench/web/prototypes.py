@@ -5,7 +5,12 @@ contentful paint in headless Chromium with the processor slowed 6 times, median 
 in a new browser, the pages taking turns).
   page        the built page itself;
   static      the main window as the sketch leaves it, saved as plain HTML (the pictures' canvases as
-              images), nothing else: what static HTML made at build time would cost alone;
+              images), nothing else: what static HTML made at build time would cost alone. Its first
+              paint holds the whole window, as the page's does: the browser is told to wait for the
+              end of the window's markup (a render-blocking <link rel=expect>), which it would
+              otherwise paint in parts as it parses it, its first paint a title bar and a few
+              controls;
+  as parsed   the same, painted in parts as parsed, for comparison;
   static+face the same with the face made in the head from its bytes (a FontFace), so that the
               first layout already shapes the text in it (left out for a page that makes its face
               so already: its static page keeps that script);
@@ -109,14 +114,19 @@ static = snapshot(text, folder)
 scripts = "".join(re.findall(r"<script>.*?</script>", text, re.S)[1:])
 # The forms script would sketch the window again; the snapshot has it already.
 scripts = re.sub(r"RW\.sketch\(.*?\);(\s*</script>)", r"\1", scripts, count=1, flags=re.S)
+parsed = static
+# Nothing is painted until #ended, the element after the window's markup, is parsed.
+if '<div id="ended"' not in static:
+    raise SystemExit("prototypes.py: the page holds no #ended after its window")
+static = static.replace("</head>", '<link rel="expect" href="#ended" blocking="render"></head>', 1)
 with_face = face_in_head(static)
-made = {"bare": BARE, "static": static}
+made = {"bare": BARE, "static": static, "as parsed": parsed}
 if with_face:
     made["static+face"] = with_face
 made["+program"] = (with_face or static).replace("</body>", scripts + "</body>", 1)
 paths = {"page": page}
 for name, html in made.items():
-    paths[name] = os.path.join(folder, name.replace("+", "-plus-") + ".html")
+    paths[name] = os.path.join(folder, name.replace("+", "-plus-").replace(" ", "-") + ".html")
     with open(paths[name], "w", encoding="utf-8") as f:
         f.write(html)
 times = {name: [] for name in paths}
@@ -125,7 +135,7 @@ for _ in range(runs):
         times[name].append(first_paint(path))
 bare = statistics.median(times["bare"])
 print(f"first paint at 6x slower processor, median of {runs} loads each, taking turns:")
-for name in [n for n in ("bare", "page", "static", "static+face", "+program") if n in times]:
+for name in [n for n in ("bare", "page", "static", "as parsed", "static+face", "+program") if n in times]:
     t = times[name]
     print(f"  {name:12} {statistics.median(t):5.0f} ms (min {min(t):.0f}, max {max(t):.0f}), "
           f"{statistics.median(t) / bare:.2f} times the bare page's; {os.path.getsize(paths[name]) / 1024:.0f} KiB")
