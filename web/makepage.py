@@ -291,9 +291,9 @@ POLICY = "randomwalk"
 # Keeps the page's files for offline use, in a cache named for the page it was built with. A new
 # build is a new worker, which fills its own cache past the browser's HTTP cache (a static server's
 # old file looks fresh to it for a while), takes over at once and drops the caches before it. The
-# page itself comes from the server, revalidated, so that a new build shows on the first load;
-# offline, or when the server has not answered within a few seconds, the kept page answers. The
-# rest is answered from the cache.
+# page itself comes from the server, revalidated, so that a new build shows on the first load, the
+# browser just started or not; offline, or when the server has not answered within a few seconds,
+# the kept page answers. The rest is answered from the cache.
 SERVICE_WORKER = """"use strict";
 // The folder's own caches end with its address: another copy of the page on the same site, in a
 // folder of its own, keeps its caches.
@@ -319,7 +319,10 @@ function kept(request) {
 }
 function page(request) {
     const own = kept(FILES[0]);
-    const fresh = fetch(request, { cache: "no-cache" })
+    // A request of the worker's own, made from the address alone: Chromium answers the navigation's
+    // request, and any made from it whatever its cache mode, with the one it starts itself while a
+    // stopped worker starts, which the HTTP cache answers with the old page as fresh.
+    const fresh = fetch(request.url, { cache: "no-cache", redirect: "manual" })
         .then((response) => response.ok || response.type === "opaqueredirect" ? response
             : own.then((hit) => hit || response));
     const late = new Promise((resolve) => setTimeout(resolve, PATIENCE_MS)).then(() => own);
