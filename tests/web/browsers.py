@@ -30,13 +30,16 @@ def need_chromium():
         sys.exit(SKIP)
 
 
-def chromium(scale=None, logs=False):
+def chromium(scale=None, logs=False, profile=None):
     """Headless Chromium at 1100 x 900, at the device pixel ratio `scale` if given; with `logs`, it
-    keeps the console and the performance log."""
+    keeps the console and the performance log; with `profile`, a folder, it keeps there what a
+    browser keeps between its runs (else on a profile of its own that goes with it)."""
     from selenium import webdriver
     options = webdriver.ChromeOptions()
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=1100,900"):
         options.add_argument(argument)
+    if profile:
+        options.add_argument(f"--user-data-dir={profile}")
     if scale:
         options.add_argument(f"--force-device-scale-factor={scale}")
     if logs:

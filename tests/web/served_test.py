@@ -3,8 +3,9 @@
 Last-Modified date, no Cache-Control, the files ten days old), in Chromium: the folder answers with
 the page, the page is an installable app, and it logs no error and no breach of its
 Content-Security-Policy, served or opened from a file. A pupil who comes back after a new build has
-it by the second load at the latest, and offline after that. And the page's generator gives the
-same bytes wherever its inputs, its output and its working folder lie.
+it by the second load at the latest, and offline after that, whether the browser stayed open or was
+closed between the loads. And the page's generator gives the same bytes wherever its inputs, its
+output and its working folder lie.
 
     served_test.py PAGE
 Exits 77 (a skip) when the page was not built, or Chromium, its driver or Selenium is missing; the
@@ -81,6 +82,36 @@ def check_same_bytes_anywhere():
     assert sorted(one) == sorted(two), f"files {sorted(one)} and {sorted(two)}"
     differing = [name for name in one if one[name] != two[name]]
     assert not differing, f"{differing} differ between the two places"
+
+
+class Browser:
+    """Headless Chromium on a profile folder of its own that outlives it: closed and started again, as
+    a pupil's browser is from one day to the next, it finds there the page's worker, its caches and
+    its HTTP cache as it left them."""
+
+    def __init__(self):
+        self.profile = tempfile.TemporaryDirectory()
+        self.d = None
+        self.start()
+
+    def start(self):
+        self.d = chromium(logs=True, profile=self.profile.name)
+        self.d.set_script_timeout(LIMIT)
+        return self.d
+
+    def restart(self):
+        """The browser closed and started again; its new driver."""
+        self.quit()
+        return self.start()
+
+    def quit(self):
+        if self.d:
+            self.d.quit()
+            self.d = None
+
+    def close(self):
+        self.quit()
+        self.profile.cleanup()
 
 
 class Site:
@@ -170,13 +201,14 @@ def complaints(d):
             or "Trusted Type" in entry["message"] or "TrustedScript" in entry["message"]]
 
 
-def check_clean_from_a_file(d, site):
+def check_clean_from_a_file(browser, site):
+    d = browser.d
     opened(d, "file://" + os.path.join(site.folder, "randomwalk.html"))
     said = complaints(d)
     assert not said, f"from a file: {said}"
 
 
-def check_folder_answers_with_the_page(d, site):
+def check_folder_answers_with_the_page(browser, site):
     with urllib.request.urlopen(site.url, timeout=LIMIT) as answer:
         body = answer.read()
         kind = answer.headers.get("Content-Type", "")
@@ -185,7 +217,8 @@ def check_folder_answers_with_the_page(d, site):
     assert kind.startswith("text/html"), kind
 
 
-def check_served_installable_and_clean(d, site):
+def check_served_installable_and_clean(browser, site):
+    d = browser.d
     opened(d, site.url)
     settled_on_one_cache(d)
     installability = d.execute_cdp_cmd("Page.getInstallabilityErrors", {})
@@ -205,11 +238,17 @@ def check_served_installable_and_clean(d, site):
     assert not said, f"served: {said}"
 
 
-def check_new_build_reaches_a_returning_pupil(d, site):
+def new_build_reaches_a_returning_pupil(browser, site, closed):
     """The pupil has build A (served at least once, its worker settled); build B replaces it on the
-    server, a page that differs by a note in its head as a rebuilt one does."""
+    server, a page that differs by a note in its head as a rebuilt one does. With `closed`, the
+    browser is closed before each load and started again, so that the page's worker starts cold:
+    Chromium then starts the navigation's request itself while the worker starts, and the HTTP cache
+    answers that one with build A as fresh (for a tenth of the ten days since it was dated)."""
+    d = browser.d
     opened(d, site.url)
     old = settled_on_one_cache(d)
+    # And by its own name, as pupils keep it, so that the HTTP cache holds build A by that name too.
+    opened(d, site.url + "randomwalk.html")
     with open(os.path.join(site.folder, "randomwalk.html"), encoding="utf-8") as f:
         page = f.read()
     marker = f"build B {time.time()}"
@@ -219,6 +258,8 @@ def check_new_build_reaches_a_returning_pupil(d, site):
     # By the page's own name, as pupils kept it: the worker keeps the page as the folder, which
     # the browser's HTTP cache holds from build A.
     for loads in (1, 2):
+        if closed:
+            d = browser.restart()
         if marker in opened(d, site.url + "randomwalk.html"):
             break
         # Between the loads, the worker of build B may take over.
@@ -229,10 +270,20 @@ def check_new_build_reaches_a_returning_pupil(d, site):
     new = settled_on_one_cache(d, but=old)
     said = complaints(d)
     assert not said, f"served, the new build: {said}"
+    if closed:
+        d = browser.restart()
     site.stop()
     for name in ("", "randomwalk.html"):
         shown = opened(d, site.url + name)
         assert marker in shown, f"offline, {site.url + name} is the old build (cache {new})"
+
+
+def check_new_build_reaches_a_returning_pupil(browser, site):
+    new_build_reaches_a_returning_pupil(browser, site, closed=False)
+
+
+def check_new_build_reaches_a_pupil_who_closed_the_browser(browser, site):
+    new_build_reaches_a_returning_pupil(browser, site, closed=True)
 
 
 def passed(check, *args):
@@ -256,14 +307,13 @@ def main():
         return 1 if failures else skip.code
     # Each check in a browser and on a server of its own.
     for check in (check_clean_from_a_file, check_folder_answers_with_the_page, check_served_installable_and_clean,
-                  check_new_build_reaches_a_returning_pupil):
+                  check_new_build_reaches_a_returning_pupil, check_new_build_reaches_a_pupil_who_closed_the_browser):
         site = Site(os.path.dirname(page))
-        d = chromium(logs=True)
-        d.set_script_timeout(LIMIT)
+        browser = Browser()
         try:
-            failures += not passed(check, d, site)
+            failures += not passed(check, browser, site)
         finally:
-            d.quit()
+            browser.close()
             site.close()
     return 1 if failures else 0
 
