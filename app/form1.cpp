@@ -38,7 +38,8 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
         m_end = [this] {
             Timer1->setEnabled(false);
             Timer2->setEnabled(false);
-            this->runtime().keepForReload({});
+            this->runtime().keepForReload(forms::Kept::Results, {});
+            this->runtime().keepForReload(forms::Kept::ClassResults, {});
             this->runtime().setUnsavedWork(false);
             this->runtime().End();
         };
@@ -88,7 +89,7 @@ void Form1::resultsChanged()
     const bool recorded = kept.size() > m_kept.size();
     runtime().setUnsavedWork(recorded);
     m_kept = std::move(kept);
-    runtime().keepForReload(m_kept);
+    runtime().keepForReload(forms::Kept::Results, m_kept);
     if (recorded)
         announceTrial();
 }
@@ -116,9 +117,11 @@ void Form1::announceTrial()
 
 void Form1::restoreKeptResults()
 {
-    const std::optional<KeptResults> kept = parseKept(runtime().keptForReload());
+    const std::optional<KeptResults> kept = parseKept(runtime().keptForReload(forms::Kept::Results));
+    if (!m_classPool.restore(runtime().keptForReload(forms::Kept::ClassResults)))
+        runtime().keepForReload(forms::Kept::ClassResults, {});
     if (!kept) {
-        runtime().keepForReload({});
+        runtime().keepForReload(forms::Kept::Results, {});
         return;
     }
     m_restoring = true;

@@ -147,6 +147,14 @@ public:
     }
 };
 
+// Lines of text in a bordered box that scrolls when they are more than it shows: read with the
+// keyboard, the wheel or a finger, and by screen readers as a list. Nothing in it is chosen.
+class List : public Control {
+public:
+    virtual void setFont(const Font& font) = 0;
+    virtual void setLines(std::span<const ListLine> lines) = 0;
+};
+
 // A timer with an Enabled flag: turned on, it ticks one interval later and then every interval
 // until turned off. Turning on a running timer changes nothing.
 class Timer {

@@ -6,11 +6,15 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace forms {
+
+// What a page keeps across a reload: the main window's run, and the class's results.
+enum class Kept { Results, ClassResults };
 
 inline constexpr int vbYesNo = 4;
 inline constexpr int vbYes = 6;
@@ -64,15 +68,26 @@ public:
     // never changes a file.
     virtual void openFiles(Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
                            std::function<void(std::vector<OpenedFile>)> opened) = 0;
+    // A raw deflate stream (a member of a ZIP archive) inflated, given to `inflated` now or once
+    // the platform has it: at most `size` + 1 bytes, or none when the stream is damaged or the
+    // platform cannot inflate it. Asked for `owner`: once it is unloaded, a later answer is
+    // dropped.
+    virtual void inflate(Window& owner, std::string_view deflated, std::size_t size,
+                         std::function<void(std::optional<std::string>)> inflated) = 0;
     // The clipboard's text, given to `pasted` now or once the platform has it. Where the platform
     // may refuse it (a browser without the permission), `owner` says `refusedNote` in one line.
     virtual void pasteText(Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) = 0;
 
+    // Where a window can lie and be seen whole at the present scale, in twips as windows are
+    // placed (the screen's free area, the page's tab); none where the platform cannot tell.
+    virtual std::optional<TwipsRect> workArea() const { return std::nullopt; }
+
     // What this browser tab keeps for the program across a reload of the page (nothing is sent
-    // anywhere); an empty text forgets it. A desktop program keeps nothing: the defaults.
-    virtual void keepForReload(std::string_view text) { (void)text; }
+    // anywhere), one text for each kind; an empty text forgets it. A desktop program keeps
+    // nothing: the defaults.
+    virtual void keepForReload(Kept what, std::string_view text) { (void)what, (void)text; }
     // What was kept when the page was reloaded in the same tab; empty when it was opened anew.
-    virtual std::string keptForReload() { return {}; }
+    virtual std::string keptForReload(Kept what) { (void)what; return {}; }
     // While there is work the user has not copied or saved, leaving the page asks first.
     virtual void setUnsavedWork(bool unsaved) { (void)unsaved; }
 

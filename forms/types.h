@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,13 +78,29 @@ struct Bitmap {
     std::uint32_t pixel(int x, int y) const { return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
 
-// A file the user gave the program to read: its name without the folder, and at most the bytes
-// asked for plus one, so that a larger file shows as larger without being read whole. `error`
-// says why nothing could be read (the bytes are empty then).
+// A file the user gave the program to read: its name without the folder (below a folder the user
+// gave, its path from that folder's name on: "6年1組/山田/結果.csv"), and at most the bytes asked
+// for plus one, so that a larger file shows as larger without being read whole. A file that could
+// not be read says why, and holds no bytes.
 struct OpenedFile {
+    enum class Failure {
+        None,
+        Unreadable, // gone, refused, or a read error
+        TooMany,    // past the most files taken from a folder: stands for all that are left out
+    };
     std::string name;
     std::string bytes;
-    std::string error;
+    Failure failure = Failure::None;
+};
+
+// The most files taken from the folders of one drop: a class's hand-ins come nowhere near it.
+inline constexpr std::size_t kMostDroppedFiles = 2000;
+
+// A line of a list; a line that needs the reader's attention stands out.
+struct ListLine {
+    std::string text;
+    bool attention = false;
+    friend bool operator==(const ListLine&, const ListLine&) = default;
 };
 
 // A key that runs a context menu entry while its window is active.

@@ -39,6 +39,7 @@ public:
     virtual Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) = 0;
     enum class Border { None, FixedSingle };
     virtual Picture& addPicture(std::string_view name, const TwipsRect& box, Border border = Border::FixedSingle) = 0;
+    virtual List& addList(std::string_view name, const TwipsRect& box) = 0;
     // A sprite on a picture of this window; its box is in twips of the picture's inner area.
     virtual Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& box, const Bitmap& bitmap) = 0;
 
@@ -78,7 +79,9 @@ public:
     }
 
     // Files dropped onto the window, each read as Runtime::openFiles reads it, go to `dropped`;
-    // a window that never calls this takes no drop.
+    // a folder dropped goes as every file below it (hidden ones left out), in the order of their
+    // paths, at most kMostDroppedFiles (then one more, failed as TooMany, for the rest). A
+    // window that never calls this takes no drop.
     virtual void onDropFiles(std::size_t maxBytes, std::function<void(std::vector<OpenedFile>)> dropped) = 0;
 
     // Shows and activates the window; runs Form_Activate when the window was not the last

@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <optional>
 #include <string>
 
 namespace graphs {
@@ -32,6 +33,8 @@ const forms::Colour kBars = forms::QBColor(9);
 const forms::Colour kTheory = forms::QBColor(12);
 const forms::Colour kBand = forms::QBColor(10);
 const forms::Colour kPupils = forms::QBColor(1);
+
+constexpr std::string_view kPasteName = "貼り付け ";
 
 std::string count(int64_t n)
 {
@@ -69,24 +72,75 @@ constexpr std::array<AxisNumber, 7> kXNumbers{{
     {0.5, "-15"}, {5.5, "-10"}, {10.5, "-5"}, {15.5, "0"}, {20.5, "5"}, {25.5, "10"}, {30.5, "15"},
 }};
 
+// The window's place and the boxes of its controls, in twips. As designed: 9630 by 8220 twips over
+// the main window, the list under the charts. Where the screen or the tab is wider, the list goes
+// beside the charts and the window takes the width; where it is lower, the charts give up height
+// (the list keeps a few lines), so that the window is seen whole where the main window is.
+struct ClassLayout {
+    forms::TwipsRect window;
+    int right = 0; // of the top row: the close button's right edge
+    forms::TwipsRect chart;
+    forms::TwipsRect means;
+    forms::TwipsRect list;
+};
+
+constexpr forms::TwipsRect kDesigned{2910, 1965, 9630, 8220};
+constexpr int kChartsTop = 1680;
+constexpr int kMargin = 120;
+constexpr int kListBeside = 4800; // the narrowest list worth putting beside the charts
+constexpr int kLowest = 5400;     // the lowest window still worth reading
+constexpr int kFewestListTwips = 1260;
+
+ClassLayout LayoutIn(const std::optional<forms::TwipsRect>& area)
+{
+    ClassLayout layout;
+    forms::TwipsRect w = kDesigned;
+    const bool beside = area && area->width >= kDesigned.width + kListBeside;
+    if (beside)
+        w.width = std::min(area->width, 2 * kDesigned.width);
+    if (area && area->height < w.height)
+        w.height = std::max(kLowest, area->height);
+    if (area) {
+        // Moved only as far as it must be to be seen whole.
+        w.left = std::clamp(w.left, area->left, std::max(area->left, area->left + area->width - w.width));
+        w.top = std::clamp(w.top, area->top, std::max(area->top, area->top + area->height - w.height));
+    }
+    layout.window = w;
+    layout.right = w.width - kMargin;
+    int chartHeight = 0;
+    if (beside) {
+        chartHeight = w.height - kChartsTop - kMargin;
+        const int listLeft = kDesigned.width;
+        layout.list = {listLeft, 660, w.width - listLeft - kMargin, w.height - 660 - kMargin};
+    } else {
+        const int listHeight = w.height >= kDesigned.height ? 2100 : std::max(kFewestListTwips, (w.height - 1920) / 3);
+        chartHeight = w.height - kChartsTop - kMargin - listHeight - kMargin;
+        layout.list = {120, kChartsTop + chartHeight + kMargin, 9390, listHeight};
+    }
+    layout.chart = {120, kChartsTop, 4635, chartHeight};
+    layout.means = {4875, kChartsTop, 4635, chartHeight};
+    return layout;
+}
+
 } // namespace
 
 ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
-    : forms::Form(runtime, "FormClass", kClassCaption, {2910, 1965, 9630, 8220}), m_pool(pool)
+    : forms::Form(runtime, "FormClass", kClassCaption, LayoutIn(runtime.workArea()).window), m_pool(pool)
 {
+    const ClassLayout layout = LayoutIn(runtime.workArea());
     forms::Window& w = window();
     CommandAdd = &w.addButton("CommandAdd", {120, 60, 1800, 420}, "ファイルを追加...");
     CommandPaste = &w.addButton("CommandPaste", {2040, 60, 1200, 420}, "貼り付け");
     OptionPlanar = &w.addOption("OptionPlanar", {3480, 60, 1440, 420}, "平面移動");
     OptionLinear = &w.addOption("OptionLinear", {5040, 60, 1440, 420}, "直線移動");
-    CommandClose = &w.addButton("CommandClose", {8310, 60, 1200, 420}, "閉じる");
-    Line1 = &w.addLine("Line1", 0, 540, 9630, 540);
+    CommandClose = &w.addButton("CommandClose", {layout.right - 1200, 60, 1200, 420}, "閉じる");
+    Line1 = &w.addLine("Line1", 0, 540, layout.window.width, 540);
     w.sendToBack(*Line1);
     LabelCount = &w.addLabel("LabelCount", {120, 660, 9390, 420});
     LabelMean = &w.addLabel("LabelMean", {120, 1140, 9390, 420});
-    PictureChart = &w.addPicture("PictureChart", {120, 1680, 4635, 4200});
-    PictureMeans = &w.addPicture("PictureMeans", {4875, 1680, 4635, 4200});
-    PictureList = &w.addPicture("PictureList", {120, 6000, 9390, 2100});
+    PictureChart = &w.addPicture("PictureChart", layout.chart);
+    PictureMeans = &w.addPicture("PictureMeans", layout.means);
+    ListRead = &w.addList("ListRead", layout.list);
 
     for (forms::CommandButton* button : {CommandAdd, CommandPaste, CommandClose})
         button->setFont(forms::layoutFont(kButtonPoints));
@@ -94,15 +148,15 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
         option->setFont(forms::layoutFont(kButtonPoints));
     for (forms::Label* label : {LabelCount, LabelMean})
         label->setFont(forms::layoutFont(kReadoutPoints));
-    for (forms::Picture* picture : {PictureChart, PictureMeans, PictureList}) {
+    ListRead->setFont(forms::layoutFont(kChartPoints));
+    ListRead->setAccessibleName("読んだもの");
+    for (forms::Picture* picture : {PictureChart, PictureMeans}) {
         picture->setFont(forms::layoutFont(kChartPoints));
         picture->setForeColor(forms::Colour::windowText());
         picture->setBackColor(forms::Colour::buttonFace());
     }
     PictureChart->setUserScale(100, 100);
     PictureMeans->setUserScale(100, 100);
-    // About a unit a pixel: the list's lines are as many as its height holds.
-    PictureList->setUserScale(624, 138);
 
     CommandAdd->onClick([this] { chooseFiles(); });
     CommandPaste->onClick([this] { paste(); });
@@ -136,8 +190,8 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
     }));
     w.addMenuEntry("読んだもののリストをコピー", forms::Shortcut::None, [this] {
         std::string text;
-        for (const std::string& line : listLines())
-            text += line + "\n";
+        for (const forms::ListLine& line : listLines())
+            text += line.text + "\n";
         this->runtime().copyText(text);
     });
     w.addMenuSeparator();
@@ -146,7 +200,7 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
 
     w.onDropFiles(rw::pool::kMaxSourceBytes, [this](std::vector<forms::OpenedFile> files) { addFiles(std::move(files)); });
 
-    forms::Control* const order[] = {CommandAdd, CommandPaste, OptionPlanar, OptionLinear, CommandClose};
+    forms::Control* const order[] = {CommandAdd, CommandPaste, OptionPlanar, OptionLinear, CommandClose, ListRead};
     w.setTabOrder(order);
 
     // The mode with data, the planar one while there is none or both have some.
@@ -160,12 +214,45 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
 void ClassWindow::addFiles(std::vector<forms::OpenedFile> files)
 {
     runtime().trace("class window: " + std::to_string(files.size()) + " sources to read");
-    for (const forms::OpenedFile& file : files) {
-        if (!file.error.empty())
-            m_pool.addUnread(file.name, file.error);
-        else
-            m_pool.add(file.name, file.bytes);
+    if (files.empty())
+        return;
+    auto intake = std::make_shared<rw::pool::Intake>();
+    for (forms::OpenedFile& file : files) {
+        switch (file.failure) {
+        case forms::OpenedFile::Failure::None:
+            intake->addFile(std::move(file.name), std::move(file.bytes));
+            break;
+        case forms::OpenedFile::Failure::Unreadable:
+            intake->addUnread(std::move(file.name), rw::pool::kUnreadable);
+            break;
+        case forms::OpenedFile::Failure::TooMany:
+            intake->addUnread(std::move(file.name), rw::pool::kTooManyFiles);
+            break;
+        }
     }
+    m_reading.push_back(intake);
+    pump(intake);
+}
+
+// Asks for the inflation of what the batch still awaits, and pools it once nothing is awaited.
+// The platform may answer at once, from inside this call, or later.
+void ClassWindow::pump(const std::shared_ptr<rw::pool::Intake>& intake)
+{
+    for (const rw::pool::Intake::Inflation& inflation : intake->takeInflations()) {
+        const int id = inflation.id;
+        runtime().inflate(window(), inflation.deflated, inflation.size,
+                          [this, weak = std::weak_ptr<rw::pool::Intake>(intake), id](std::optional<std::string> bytes) {
+                              const std::shared_ptr<rw::pool::Intake> batch = weak.lock();
+                              if (!batch)
+                                  return;
+                              batch->inflated(id, std::move(bytes));
+                              pump(batch);
+                          });
+    }
+    if (!intake->ready() || intake->added())
+        return;
+    intake->addTo(m_pool);
+    std::erase(m_reading, intake);
     // Show the mode that has just received data when the shown one has none.
     const Mode other = m_mode == Mode::Planar ? Mode::Linear : Mode::Planar;
     if (m_pool.pool(m_mode).trials == 0 && m_pool.pool(other).trials > 0) {
@@ -173,19 +260,26 @@ void ClassWindow::addFiles(std::vector<forms::OpenedFile> files)
         (m_mode == Mode::Planar ? OptionPlanar : OptionLinear)->setValue(true);
     }
     refresh();
+    keep();
     runtime().trace("class window: drawn");
-    if (!files.empty())
-        window().announce(std::string(LabelCount->Caption()) + "　" + LabelMean->Caption());
+    window().announce(std::string(LabelCount->Caption()) + "　" + LabelMean->Caption());
 }
 
 void ClassWindow::addText(std::string_view text)
 {
-    forms::OpenedFile pasted;
-    pasted.name = "貼り付け " + std::to_string(++m_pastes);
-    pasted.bytes = std::string(text.substr(0, rw::pool::kMaxSourceBytes + 1));
-    std::vector<forms::OpenedFile> files;
-    files.push_back(std::move(pasted));
+    // Numbered through the pool, which outlives the window: a paste after a reopen is not "1" again.
+    int pastes = 0;
+    for (const rw::pool::Source& source : m_pool.sources())
+        pastes += source.name.starts_with(kPasteName) ? 1 : 0;
+    std::vector<forms::OpenedFile> files(1);
+    files[0].name = std::string(kPasteName) + std::to_string(pastes + 1);
+    files[0].bytes = std::string(text.substr(0, rw::pool::kMaxSourceBytes + 1));
     addFiles(std::move(files));
+}
+
+void ClassWindow::keep()
+{
+    runtime().keepForReload(forms::Kept::ClassResults, m_pool.KeptText());
 }
 
 void ClassWindow::chooseFiles()
@@ -206,8 +300,8 @@ void ClassWindow::paste()
 void ClassWindow::clear()
 {
     m_pool.clear();
-    m_pastes = 0;
     refresh();
+    keep();
 }
 
 void ClassWindow::copyTable()
@@ -442,60 +536,84 @@ void ClassWindow::drawMeans()
     describeMeans(decimalText(pool.MeanDistance(), 2));
 }
 
-std::vector<std::string> ClassWindow::listLines() const
+std::vector<forms::ListLine> ClassWindow::listLines() const
 {
-    std::vector<std::string> lines;
+    std::vector<forms::ListLine> lines;
     const auto sources = m_pool.sources();
     if (sources.empty()) {
-        lines.emplace_back("結果のファイルをここにドロップするか、「ファイルを追加...」で選んでください。");
-        lines.emplace_back("「結果をコピー」でコピーした結果は、Ctrl+V で貼り付けられます。");
+        lines.push_back({"結果のファイルやフォルダーをここにドロップするか、「ファイルを追加...」で選んでください。", false});
+        lines.push_back({"「結果をコピー」でコピーした結果は、Ctrl+V で貼り付けられます（名前の行があってもかまいません）。", false});
         return lines;
     }
-    int problems = 0;
-    for (const rw::pool::Source& source : sources)
-        problems += source.problems.empty() && source.duplicates == 0 ? 0 : 1;
-    lines.push_back("読んだもの：" + count(int64_t(sources.size())) + " 件" +
-                    (problems > 0 ? "（うち " + count(problems) + " 件に注意）" : ""));
-    // The sources with something to say first: what a teacher has to look at.
-    std::vector<const rw::pool::Source*> ordered;
-    for (const rw::pool::Source& source : sources)
-        ordered.push_back(&source);
-    std::stable_partition(ordered.begin(), ordered.end(), [](const rw::pool::Source* s) {
-        return !s->problems.empty() || s->duplicates > 0;
-    });
-    for (const rw::pool::Source* source : ordered) {
-        std::string line = source->name + "　";
-        if (source->mode)
-            line += std::string(rw::pool::ModeCaption(*source->mode)) + "　" + count(source->pupils) + " 人　" +
-                    count(source->trials) + " 回";
-        else
-            line += "数えたものはありません";
-        lines.push_back(std::move(line));
-        for (const rw::pool::Problem& problem : source->problems)
-            lines.push_back("　　" + rw::pool::ProblemText(problem));
+    // What counts, in a line a teacher reads at a glance; then what needs a look, then the rest.
+    int planar = 0;
+    int linear = 0;
+    int nothing = 0;
+    for (const rw::pool::Source& source : sources) {
+        if (source.pupils == 0 && source.duplicates == 0)
+            ++nothing;
     }
+    for (const rw::pool::Results& r : m_pool.results()) {
+        if (r.counts())
+            ++(r.mode == Mode::Planar ? planar : linear);
+    }
+    lines.push_back({"読んだもの " + count(int64_t(sources.size())) + " 件：平面移動 " + count(planar) + " 人・直線移動 " +
+                         count(linear) + " 人" + (nothing > 0 ? "　数えたもののない " + count(nothing) + " 件" : ""),
+                     false});
+
+    // Each source's lines: one for each pupil's results (the pupil's name, the mode, the trials),
+    // and its problems under it.
+    const auto linesOf = [&](const rw::pool::Source& source, std::vector<forms::ListLine>& out) {
+        bool attention = false;
+        std::vector<forms::ListLine> own;
+        for (size_t index : source.results) {
+            const rw::pool::Results& r = m_pool.results()[index];
+            std::string line = r.name + "　" + std::string(rw::pool::ModeCaption(r.mode)) + "　" +
+                               count(int64_t(r.trials.size())) + " 回";
+            // Where the name came from anywhere but the file's own name, the file too.
+            if (!source.name.starts_with(r.name) && !std::string_view(source.name).substr(source.name.find_last_of('/') + 1).starts_with(r.name))
+                line += "　" + source.name;
+            const bool counted = r.counts();
+            if (!counted)
+                line = "× " + line;
+            own.push_back({line, !counted});
+            attention = attention || !counted;
+            if (!counted && !r.trials.empty()) {
+                own.push_back({"　　" + m_pool.StandingText(r) + "（" + count(r.line) + " 行目から）", true});
+                continue;
+            }
+            for (const rw::pool::Problem& problem : r.problems) {
+                own.push_back({"　　" + rw::pool::ProblemText(problem), true});
+                attention = true;
+            }
+        }
+        if (source.results.empty() || !source.problems.empty()) {
+            const bool none = source.results.empty();
+            if (none)
+                own.insert(own.begin(), {"× " + source.name + "　数えたものはありません", true});
+            for (const rw::pool::Problem& problem : source.problems)
+                own.push_back({"　　" + rw::pool::ProblemText(problem), true});
+            attention = true;
+        }
+        out.insert(out.end(), own.begin(), own.end());
+        return attention;
+    };
+    std::vector<forms::ListLine> fine;
+    for (const rw::pool::Source& source : sources) {
+        std::vector<forms::ListLine> own;
+        if (linesOf(source, own))
+            lines.insert(lines.end(), own.begin(), own.end());
+        else
+            fine.insert(fine.end(), own.begin(), own.end());
+    }
+    lines.insert(lines.end(), fine.begin(), fine.end());
     return lines;
 }
 
 void ClassWindow::drawList()
 {
-    forms::Picture& p = *PictureList;
-    p.Cls();
-    const std::vector<std::string> lines = listLines();
-    const int room = std::max(1, int(p.ScaleHeight() / p.TextHeight()));
-    const std::size_t shown = lines.size() <= std::size_t(room) ? lines.size() : std::size_t(room - 1);
-    for (std::size_t k = 0; k < shown; ++k) {
-        p.setCurrentX(p.TextWidth("　"));
-        p.Print(lines[k]);
-    }
-    if (shown < lines.size()) {
-        p.setCurrentX(p.TextWidth("　"));
-        p.Print("ほか " + count(int64_t(lines.size() - shown)) + " 行（メニューの「読んだもののリストをコピー」で全部読めます）");
-    }
-    std::vector<std::vector<std::string>> rows{{"読んだもの"}};
-    for (const std::string& line : lines)
-        rows.push_back({line});
-    window().describe(p, "読んだもの", rows);
+    const std::vector<forms::ListLine> lines = listLines();
+    ListRead->setLines(lines);
 }
 
 } // namespace graphs

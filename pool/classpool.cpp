@@ -1,6 +1,7 @@
 #include "pool/classpool.h"
 
 #include "pool/reporttext.h"
+#include "pool/sourcetext.h"
 
 #include "engine/numbertext.h"
 #include "engine/walkrule.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <bitset>
 #include <cassert>
-#include <charconv>
 #include <cmath>
 
 namespace rw::pool {
@@ -17,207 +17,17 @@ namespace rw::pool {
 namespace {
 
 // The lines of the program's files (app/resultexport.cpp writes them) and of randomwalk-sim --csv.
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::array<std::string_view, 4> kHeadings{"回数", "ｘ座標", "ｙ座標", "距離"};
 constexpr std::string_view kAverage = "平均";
 constexpr std::array<std::string_view, 5> kSimulatorHeadings{"run", "trial", "x", "y", "distance"};
 
-// Shift_JIS (CP932), as a Japanese spreadsheet saves a CSV: the only non-ASCII characters of the
-// program's files are those of the captions and headings above. Their byte pairs, from python3's
-// cp932 codec, beside their UTF-8.
-struct ShiftJisCharacter {
-    unsigned char lead;
-    unsigned char trail;
-    std::string_view utf8;
-};
-constexpr std::array<ShiftJisCharacter, 15> kShiftJis{{
-    {0x95, 0xBD, "平"}, {0x96, 0xCA, "面"}, {0x88, 0xDA, "移"}, {0x93, 0xAE, "動"}, {0x92, 0xBC, "直"},
-    {0x90, 0xFC, "線"}, {0x89, 0xF1, "回"}, {0x90, 0x94, "数"}, {0x82, 0x98, "ｘ"}, {0x8D, 0xC0, "座"},
-    {0x95, 0x57, "標"}, {0x82, 0x99, "ｙ"}, {0x8B, 0x97, "距"}, {0x97, 0xA3, "離"}, {0x8B, 0xCF, "均"},
-}};
-
-// Stands for a character of no line of the program's: never valid UTF-8, so it matches no caption
-// and no number.
-constexpr char kForeign = '\xFF';
-
-bool IsUtf8(std::string_view text)
-{
-    for (size_t i = 0; i < text.size();) {
-        if (static_cast<unsigned char>(text[i]) < 0x80) {
-            ++i;
-            continue;
-        }
-        const size_t length = Utf8SequenceLength(text, i);
-        if (length == 0)
-            return false;
-        i += length;
-    }
-    return true;
-}
-
-std::string FromShiftJis(std::string_view bytes)
-{
-    std::string text;
-    text.reserve(bytes.size() + bytes.size() / 2);
-    for (size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            text += static_cast<char>(lead);
-            ++i;
-            continue;
-        }
-        const auto trail = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0u;
-        const auto known = std::find_if(kShiftJis.begin(), kShiftJis.end(), [&](const ShiftJisCharacter& c) {
-            return c.lead == lead && c.trail == trail;
-        });
-        if (known != kShiftJis.end()) {
-            text += known->utf8;
-            i += 2;
-            continue;
-        }
-        text += kForeign;
-        // A double-byte character of another word is skipped whole, so that its second byte, which
-        // may be ASCII, is not read as a character of its own.
-        const bool doubleByte = (lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC);
-        const bool trailByte = (trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0xFC);
-        i += doubleByte && trailByte ? 2 : 1;
-    }
-    return text;
-}
-
-// One record of comma- or tab-separated values (RFC 4180: a field in quotes may hold separators,
-// line breaks and doubled quotes). Trailing empty fields, which spreadsheets add, are dropped.
-struct Record {
-    std::vector<std::string> fields; // fields[0..count) hold this record; the rest keep their buffers
-    size_t count = 0;
-    int line = 0;          // the line it starts on, from 1
-    bool wellFormed = true; // false for a quote that is never closed
-    std::string_view operator[](size_t k) const { return fields[k]; }
-};
-
-class RecordReader {
-public:
-    RecordReader(std::string_view text, char separator) : m_text(text), m_separator(separator) {}
-
-    bool Next(Record& record)
-    {
-        if (m_at >= m_text.size())
-            return false;
-        record.count = 0;
-        record.line = m_line;
-        record.wellFormed = true;
-        std::string* field = &NewField(record);
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at];
-            if (c == '"' && field->empty()) {
-                ++m_at;
-                if (!ReadQuoted(*field)) {
-                    record.wellFormed = false;
-                    break;
-                }
-            } else if (c == m_separator) {
-                ++m_at;
-                field = &NewField(record);
-            } else if (c == '\n' || c == '\r') {
-                SkipLineEnd();
-                break;
-            } else {
-                // The rest of an unquoted field at once: most fields are.
-                const size_t end = m_text.find_first_of(m_stops, m_at);
-                const size_t stop = end == std::string_view::npos ? m_text.size() : end;
-                field->append(m_text.substr(m_at, stop - m_at));
-                m_at = stop;
-            }
-        }
-        while (record.count > 0 && record.fields[record.count - 1].empty())
-            --record.count;
-        return true;
-    }
-
-private:
-    static std::string& NewField(Record& record)
-    {
-        if (record.count == record.fields.size())
-            record.fields.emplace_back();
-        std::string& field = record.fields[record.count++];
-        field.clear();
-        return field;
-    }
-
-    void SkipLineEnd()
-    {
-        if (m_text[m_at] == '\r' && m_at + 1 < m_text.size() && m_text[m_at + 1] == '\n')
-            ++m_at;
-        ++m_at;
-        ++m_line;
-    }
-
-    // After the opening quote: to the closing one. False when the text ends first.
-    bool ReadQuoted(std::string& field)
-    {
-        while (m_at < m_text.size()) {
-            const char c = m_text[m_at];
-            if (c == '"') {
-                if (m_at + 1 < m_text.size() && m_text[m_at + 1] == '"') {
-                    field += '"';
-                    m_at += 2;
-                    continue;
-                }
-                ++m_at;
-                return true;
-            }
-            if (c == '\n' || c == '\r') {
-                const size_t from = m_at;
-                SkipLineEnd();
-                field.append(m_text.substr(from, m_at - from));
-                continue;
-            }
-            field += c;
-            ++m_at;
-        }
-        return false;
-    }
-
-    std::string_view m_text;
-    char m_separator;
-    char m_stops[4] = {m_separator, '\n', '\r', '\0'};
-    size_t m_at = 0;
-    int m_line = 1;
-};
-
-bool ReadInt(std::string_view text, int& value)
-{
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return !text.empty() && error == std::errc() && end == text.data() + text.size();
-}
-
-// A distance in tenths, -1 when the text is not one. Besides the program's "###.0" texts (".0",
-// "3.6"), the same number as a spreadsheet writes it back when it saves the file: "0", "3".
-int TenthsOf(std::string_view text)
-{
-    const size_t point = text.find('.');
-    const std::string_view whole = text.substr(0, point);
-    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
-    if (whole.size() > 6 || (whole.empty() && decimals.empty()))
-        return -1;
-    if (point != std::string_view::npos && decimals.empty())
-        return -1;
-    int tenths = 0;
-    for (char c : whole) {
-        if (c < '0' || c > '9')
-            return -1;
-        tenths = tenths * 10 + (c - '0');
-    }
-    tenths *= 10;
-    for (size_t k = 0; k < decimals.size(); ++k) {
-        const char c = decimals[k];
-        if (c < '0' || c > '9' || (k > 0 && c != '0'))
-            return -1;
-        if (k == 0)
-            tenths += c - '0';
-    }
-    return tenths;
-}
+// A line of results has at most five cells; a name row a few more. A line of more is neither, and
+// is not split further.
+constexpr size_t kMostCells = 8;
+// The longest name kept, in characters: a sentence before a block is no name.
+constexpr size_t kLongestName = 24;
+// Coordinates beyond this are no walker's: numbers this large are refused before any arithmetic.
+constexpr int64_t kLargestNumber = 100000;
 
 // What every source is checked against, worked out once: reading thousands of files must not
 // compute the distribution again for each.
@@ -232,6 +42,7 @@ struct Rules {
     std::array<double, kLargestSquare + 1> distance{};
     std::array<int, kLargestSquare + 1> tenths{};
     std::array<Theory, 2> theory{};
+    std::array<int, 2> shortestSharedBeginning{};
 
     Rules()
     {
@@ -243,6 +54,7 @@ struct Rules {
             t.uncounted = e.uncounted;
             t.meanDistance = e.distance;
             double squares = 0.0;
+            double same = 0.0; // the probability that two trials end on the same position
             for (int y = positions.low(); y <= positions.high(); ++y) {
                 for (int x = positions.low(); x <= positions.high(); ++x) {
                     const double p = positions.Probability(x, y);
@@ -252,15 +64,18 @@ struct Rules {
                     const double dx = x - kOrigin;
                     const double dy = y - kOrigin;
                     squares += p * (dx * dx + dy * dy);
+                    same += p * p;
                     if (mode == Mode::Linear)
                         t.meanX += p * dx;
                 }
             }
             t.sdDistance = std::sqrt(std::max(0.0, squares - t.meanDistance * t.meanDistance));
+            shortestSharedBeginning[Index(mode)] =
+                std::max(2, static_cast<int>(std::ceil(std::log(1e-9) / std::log(same))));
         }
         for (int n = 0; n <= kLargestSquare; ++n) {
             distance[static_cast<size_t>(n)] = std::sqrt(static_cast<double>(n));
-            tenths[static_cast<size_t>(n)] = TenthsOf(OneDecimalText(distance[static_cast<size_t>(n)]));
+            tenths[static_cast<size_t>(n)] = ProgramTenths(OneDecimalText(distance[static_cast<size_t>(n)]));
         }
     }
 
@@ -274,6 +89,17 @@ struct Rules {
         return gx >= 0 && gx < kSide && gy >= 0 && gy < kSide &&
                reachable[Index(mode)][static_cast<size_t>(gy * kSide + gx)];
     }
+
+    // The tenths of a "###.0" text (".0", "3.6").
+    static int ProgramTenths(std::string_view text)
+    {
+        int tenths = 0;
+        for (char c : text) {
+            if (c >= '0' && c <= '9')
+                tenths = tenths * 10 + (c - '0');
+        }
+        return tenths;
+    }
 };
 
 const Rules& TheRules()
@@ -282,122 +108,449 @@ const Rules& TheRules()
     return rules;
 }
 
+// ---- A line's cells. -------------------------------------------------------------------------
+
+bool IsBlank(std::string_view text, size_t at, size_t& length)
+{
+    if (text[at] == ' ' || text[at] == '\t' || text[at] == '\r') {
+        length = 1;
+        return true;
+    }
+    if (text.compare(at, 3, "\u3000") == 0) { // the ideographic space
+        length = 3;
+        return true;
+    }
+    return false;
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    size_t length = 0;
+    while (!text.empty() && IsBlank(text, 0, length))
+        text.remove_prefix(length);
+    for (;;) {
+        if (text.empty())
+            break;
+        if (text.back() == ' ' || text.back() == '\t' || text.back() == '\r') {
+            text.remove_suffix(1);
+        } else if (text.ends_with("\u3000")) {
+            text.remove_suffix(3);
+        } else {
+            break;
+        }
+    }
+    return text;
+}
+
+// The non-empty cells of a line, whatever separates them: tabs (a spreadsheet's copy), commas (a
+// CSV, its cells perhaps quoted), or, where neither is, runs of blanks (a chat or a web form that
+// turned the tabs into spaces). Empty cells are left out: a spreadsheet adds them at the ends of
+// rows, and a name written into a row stands a few columns off.
+struct Cells {
+    std::array<std::string, kMostCells> cell;
+    size_t count = 0;
+    bool tooMany = false;
+    std::string_view operator[](size_t k) const { return cell[k]; }
+};
+
+void Split(std::string_view line, Cells& cells)
+{
+    cells.count = 0;
+    cells.tooMany = false;
+    const auto put = [&](std::string_view text, bool quoted) {
+        const std::string_view trimmed = quoted ? text : Trimmed(text);
+        if (trimmed.empty())
+            return;
+        if (cells.count == kMostCells) {
+            cells.tooMany = true;
+            return;
+        }
+        cells.cell[cells.count++] = trimmed;
+    };
+    char separator = 0;
+    if (line.find('\t') != std::string_view::npos)
+        separator = '\t';
+    else if (line.find(',') != std::string_view::npos)
+        separator = ',';
+    if (separator == 0) {
+        size_t at = 0;
+        while (at < line.size() && !cells.tooMany) {
+            size_t length = 0;
+            if (IsBlank(line, at, length)) {
+                at += length;
+                continue;
+            }
+            size_t end = at;
+            while (end < line.size() && !IsBlank(line, end, length))
+                ++end;
+            std::string_view word = line.substr(at, end - at);
+            if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
+                word = word.substr(1, word.size() - 2); // a quoted cell with nothing to quote
+            put(word, false);
+            at = end;
+        }
+        return;
+    }
+    std::string unquoted;
+    size_t at = 0;
+    while (!cells.tooMany) {
+        size_t k = at;
+        size_t length = 0;
+        while (k < line.size() && line[k] != separator && IsBlank(line, k, length))
+            k += length;
+        size_t next = 0;
+        if (k < line.size() && line[k] == '"') {
+            // A quoted cell: to the closing quote, a doubled quote standing for one; a quote never
+            // closed runs to the line's end.
+            unquoted.clear();
+            for (++k; k < line.size(); ++k) {
+                if (line[k] == '"') {
+                    if (k + 1 < line.size() && line[k + 1] == '"') {
+                        unquoted += '"';
+                        ++k;
+                        continue;
+                    }
+                    ++k;
+                    break;
+                }
+                unquoted += line[k];
+            }
+            put(Trimmed(unquoted), true);
+            next = line.find(separator, k);
+        } else {
+            next = line.find(separator, at);
+            put(line.substr(at, next == std::string_view::npos ? std::string_view::npos : next - at), false);
+        }
+        if (next == std::string_view::npos)
+            break;
+        at = next + 1;
+    }
+}
+
+// ---- Numbers. --------------------------------------------------------------------------------
+
+enum class Number { Fine, NotANumber, TooLarge };
+
+// A whole number as a table or a spreadsheet writes it: digits, a minus before them.
+Number ReadInteger(std::string_view text, int& value)
+{
+    const bool negative = text.starts_with('-');
+    if (negative)
+        text.remove_prefix(1);
+    if (text.empty() || text.size() > 18)
+        return text.empty() ? Number::NotANumber
+                            : (text.find_first_not_of("0123456789") == std::string_view::npos ? Number::TooLarge
+                                                                                               : Number::NotANumber);
+    int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return Number::NotANumber;
+        v = v * 10 + (c - '0');
+    }
+    if (v > kLargestNumber)
+        return Number::TooLarge;
+    value = static_cast<int>(negative ? -v : v);
+    return Number::Fine;
+}
+
+bool StartsLikeANumber(std::string_view text)
+{
+    if (text.starts_with('-'))
+        text.remove_prefix(1);
+    return !text.empty() && text.front() >= '0' && text.front() <= '9';
+}
+
+// A distance as written: its value and its decimals (".0" and "3.6" from the program, "3" or "3.16"
+// from a spreadsheet). -1 decimals when the text is no distance.
+struct Distance {
+    double value = 0.0;
+    int decimals = -1;
+    std::string_view text;
+};
+
+Distance ReadDistance(std::string_view text)
+{
+    Distance d;
+    d.text = text;
+    const size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.size() > 6 || decimals.size() > 17 || (whole.empty() && decimals.empty()) ||
+        (point != std::string_view::npos && decimals.empty()))
+        return d;
+    double value = 0.0;
+    for (char c : whole) {
+        if (c < '0' || c > '9')
+            return d;
+        value = value * 10 + (c - '0');
+    }
+    double scale = 1.0;
+    for (char c : decimals) {
+        if (c < '0' || c > '9')
+            return d;
+        scale /= 10;
+        value += (c - '0') * scale;
+    }
+    d.value = value;
+    d.decimals = static_cast<int>(decimals.size());
+    return d;
+}
+
+// Whether a written distance is the distance of a trial ending at squared distance n: the program's
+// own text, or the distance rounded to as many decimals as the text has.
+bool DistanceAgrees(const Rules& rules, const Distance& d, int n)
+{
+    if (d.decimals < 0)
+        return false;
+    const double exact = rules.distance[static_cast<size_t>(n)];
+    if (d.decimals == 1 && Rules::ProgramTenths(d.text) == rules.tenths[static_cast<size_t>(n)])
+        return true;
+    if (d.decimals == 0 && std::abs(d.value * 10 - rules.tenths[static_cast<size_t>(n)]) < 1e-9)
+        return true; // "3" for the "3.0" a spreadsheet read
+    const double halfStep = 0.5 * std::pow(10.0, -d.decimals);
+    return std::abs(d.value - exact) <= halfStep + 1e-9;
+}
+
+// ---- Lines. ----------------------------------------------------------------------------------
+
+enum class Kind {
+    Blank,
+    ModeLine,      // 平面移動 or 直線移動, a name perhaps beside it
+    Headings,      // 回数 ｘ座標 ｙ座標 距離
+    Average,       // 平均 and the average
+    Trial,         // four cells, the first three whole numbers
+    SimulatorHead, // run,trial,x,y,distance
+    SimulatorRow,  // five cells, the first four whole numbers
+    Damaged,       // a row of numbers that is none of the above
+    Text,          // anything else: a name, a note, a chat line
+};
+
+struct Line {
+    Kind kind = Kind::Blank;
+    Mode mode = Mode::Planar;
+    std::string name; // beside a mode line
+};
+
+Line Classify(const Cells& c)
+{
+    Line line;
+    if (c.count == 0 && !c.tooMany)
+        return line;
+    line.kind = Kind::Text;
+    if (c.tooMany)
+        return line;
+    int caption = -1;
+    for (size_t k = 0; k < c.count; ++k) {
+        if (c[k] == ModeCaption(Mode::Planar) || c[k] == ModeCaption(Mode::Linear)) {
+            if (caption >= 0)
+                return line;
+            caption = static_cast<int>(k);
+        }
+    }
+    if (caption >= 0) {
+        line.kind = Kind::ModeLine;
+        line.mode = c[static_cast<size_t>(caption)] == ModeCaption(Mode::Planar) ? Mode::Planar : Mode::Linear;
+        for (size_t k = 0; k < c.count; ++k) {
+            if (static_cast<int>(k) == caption)
+                continue;
+            if (StartsLikeANumber(c[k]))
+                return Line{Kind::Text, Mode::Planar, {}};
+            line.name += (line.name.empty() ? "" : " ") + std::string(c[k]);
+        }
+        return line;
+    }
+    if (c.count >= 4 && std::equal(kHeadings.begin(), kHeadings.end(), c.cell.begin())) {
+        line.kind = Kind::Headings;
+        return line;
+    }
+    if (c.count == 5 && std::equal(kSimulatorHeadings.begin(), kSimulatorHeadings.end(), c.cell.begin())) {
+        line.kind = Kind::SimulatorHead;
+        return line;
+    }
+    if (c[0] == kAverage && c.count <= 2) {
+        line.kind = Kind::Average;
+        return line;
+    }
+    int value = 0;
+    const auto integer = [&](size_t k) { return ReadInteger(c[k], value) != Number::NotANumber; };
+    if (c.count == 4 && integer(0) && integer(1) && integer(2)) {
+        line.kind = Kind::Trial;
+    } else if (c.count == 5 && integer(0) && integer(1) && integer(2) && integer(3)) {
+        line.kind = Kind::SimulatorRow;
+    } else if (c.count >= 2 && c.count <= 6 && integer(0)) {
+        line.kind = Kind::Damaged;
+    }
+    return line;
+}
+
+// The name a line before a block gives: "山田：", "山田 10:31", "3年2組 12番 山田太郎". Times, dates and
+// a closing colon are a chat's, not the pupil's; empty when nothing is left.
+std::string NameOf(const Cells& c)
+{
+    std::string name;
+    for (size_t k = 0; k < c.count; ++k) {
+        std::string_view word = c[k];
+        // Each word of the cell, as the blanks between them part them.
+        size_t at = 0;
+        while (at < word.size()) {
+            size_t length = 0;
+            if (IsBlank(word, at, length)) {
+                at += length;
+                continue;
+            }
+            size_t end = at;
+            while (end < word.size() && !IsBlank(word, end, length))
+                ++end;
+            std::string_view token = word.substr(at, end - at);
+            at = end;
+            while (token.ends_with(":") || token.ends_with("：")) {
+                token.remove_suffix(token.ends_with(":") ? 1 : std::string_view("：").size());
+            }
+            const bool timeOrDate = !token.empty() && token.front() >= '0' && token.front() <= '9' &&
+                                    token.find_first_not_of("0123456789:/-.") == std::string_view::npos &&
+                                    token.find_first_of(":/-") != std::string_view::npos;
+            if (token.empty() || timeOrDate || token == "午前" || token == "午後")
+                continue;
+            name += (name.empty() ? "" : " ") + std::string(token);
+        }
+    }
+    // Characters, not bytes, are counted; what a control character would do to the list is left out.
+    std::string kept;
+    size_t characters = 0;
+    for (size_t at = 0; at < name.size();) {
+        const size_t length = std::max<size_t>(1, Utf8SequenceLength(name, at));
+        if (static_cast<unsigned char>(name[at]) >= 0x20 && name[at] != 0x7F) {
+            if (characters == kLongestName) {
+                kept += "…";
+                break;
+            }
+            kept.append(name, at, length);
+            ++characters;
+        }
+        at += length;
+    }
+    return kept;
+}
+
+// ---- Blocks. ---------------------------------------------------------------------------------
+
 struct RawTrial {
     int line;
     int number;
     int x;
     int y;
-    int tenths; // of the distance's text, -1 when it is no number
+    Distance distance;
+    std::string distanceText; // the distance's own copy: the cells are reused line by line
+    bool tooLarge;
 };
 
-struct RawPupil {
-    int line = 0; // where its results begin
-    std::optional<Mode> mode; // none for the simulator's rows until the source is read
+struct RawResults {
+    int line = 0;
+    std::optional<Mode> mode; // none for a simulator run, until its trials are read
+    std::string name;
+    int run = 0; // the simulator's run
     std::vector<RawTrial> trials;
+    std::vector<Problem> problems;
 };
 
-std::optional<Mode> ModeLine(const Record& r)
-{
-    if (r.count != 1)
-        return std::nullopt;
-    if (r[0] == ModeCaption(Mode::Planar))
-        return Mode::Planar;
-    if (r[0] == ModeCaption(Mode::Linear))
-        return Mode::Linear;
-    return std::nullopt;
-}
+struct Scan {
+    std::vector<RawResults> results;
+    std::vector<Problem> outside; // lines that belong to no results
+    bool anything = false;        // a line that looks like results at all
+};
 
-template <size_t N>
-bool IsLine(const Record& r, const std::array<std::string_view, N>& fields)
+Scan ScanSource(std::string_view bytes)
 {
-    if (r.count != N)
-        return false;
-    for (size_t k = 0; k < N; ++k) {
-        if (r[k] != fields[k])
-            return false;
-    }
-    return true;
-}
-
-// A trial's fields from `first` on: number, x, y, distance.
-std::optional<RawTrial> TrialLine(const Record& r, size_t first)
-{
-    if (r.count != first + 4)
-        return std::nullopt;
-    RawTrial t{r.line, 0, 0, 0, 0};
-    if (!ReadInt(r[first], t.number) || !ReadInt(r[first + 1], t.x) || !ReadInt(r[first + 2], t.y))
-        return std::nullopt;
-    t.tenths = TenthsOf(r[first + 3]);
-    return t;
-}
-
-bool AverageLine(const Record& r)
-{
-    return r.count == 4 && r[0] == kAverage && r[1].empty() && r[2].empty();
-}
-
-// Reads the records of a source into pupils. Returns the line where reading stopped at a line that
-// is none of the program's, or 0 when it read to the end.
-int ReadPupils(std::string_view text, std::vector<RawPupil>& pupils)
-{
-    enum class Expect { Start, Headings, Trials, AfterAverage, SimulatorRows };
-    Expect expect = Expect::Start;
-    const char separator = text.find('\t') != std::string_view::npos ? '\t' : ',';
-    RecordReader reader(text, separator);
-    Record r;
-    int run = 0; // the simulator's run of the latest pupil
-    while (reader.Next(r)) {
-        if (!r.wellFormed)
-            return r.line;
-        if (r.count == 0)
-            continue; // blank lines, and the empty rows between pasted blocks
-        if (expect != Expect::SimulatorRows) {
-            if (const std::optional<Mode> mode = ModeLine(r);
-                mode && (expect == Expect::Start || expect == Expect::Trials || expect == Expect::AfterAverage)) {
-                pupils.push_back({r.line, mode, {}});
-                expect = Expect::Headings;
-                continue;
-            }
-        }
-        if ((expect == Expect::Start || expect == Expect::SimulatorRows) && IsLine(r, kSimulatorHeadings)) {
-            expect = Expect::SimulatorRows;
-            run = 0;
-            continue;
-        }
-        switch (expect) {
-        case Expect::Start:
-        case Expect::AfterAverage:
-            return r.line;
-        case Expect::Headings:
-            if (!IsLine(r, kHeadings))
-                return r.line;
-            expect = Expect::Trials;
+    enum class In { Nothing, Program, ProgramDone, Simulator, Orphans };
+    Scan scan;
+    LineReader reader(bytes);
+    std::string text;
+    bool cut = false;
+    Cells cells;
+    In in = In::Nothing;
+    std::string pendingName;
+    while (reader.Next(text, cut)) {
+        const int number = reader.lineNumber();
+        Split(text, cells);
+        Line line = Classify(cells);
+        if (cut)
+            line.kind = Kind::Text;
+        switch (line.kind) {
+        case Kind::Blank:
             break;
-        case Expect::Trials:
-            if (AverageLine(r)) {
-                expect = Expect::AfterAverage;
-            } else if (const std::optional<RawTrial> trial = TrialLine(r, 0)) {
-                pupils.back().trials.push_back(*trial);
-            } else {
-                return r.line;
-            }
+        case Kind::Text:
+            if (std::string name = NameOf(cells); !name.empty())
+                pendingName = std::move(name);
+            if (in == In::Orphans)
+                in = In::Nothing;
             break;
-        case Expect::SimulatorRows: {
-            int rowRun = 0;
-            const std::optional<RawTrial> trial = TrialLine(r, 1);
-            if (r.count != 5 || !ReadInt(r[0], rowRun) || !trial)
-                return r.line;
-            // Each run is one pupil's experiment.
-            if (rowRun != run || pupils.empty() || pupils.back().mode) {
-                pupils.push_back({r.line, std::nullopt, {}});
-                run = rowRun;
+        case Kind::ModeLine:
+            scan.anything = true;
+            scan.results.push_back({number, line.mode, !line.name.empty() ? line.name : pendingName, 0, {}, {}});
+            pendingName.clear();
+            in = In::Program;
+            break;
+        case Kind::Headings:
+            scan.anything = true;
+            break;
+        case Kind::SimulatorHead:
+            scan.anything = true;
+            in = In::Simulator;
+            // Runs after a heading are new pupils, even where the numbers start again: two of the
+            // simulator's files appended into one.
+            scan.results.push_back({number, std::nullopt, pendingName, -1, {}, {}});
+            pendingName.clear();
+            break;
+        case Kind::Average:
+            if (in == In::Program)
+                in = In::ProgramDone;
+            break;
+        case Kind::Trial:
+        case Kind::SimulatorRow: {
+            scan.anything = true;
+            const size_t first = line.kind == Kind::SimulatorRow ? 1 : 0;
+            const bool fits = (line.kind == Kind::Trial && in == In::Program) ||
+                              (line.kind == Kind::SimulatorRow && in == In::Simulator);
+            if (!fits) {
+                if (in == In::Program || in == In::Simulator) {
+                    scan.results.back().problems.push_back({number, std::string(kNotATrialLine)});
+                } else if (in != In::Orphans) {
+                    scan.outside.push_back({number, std::string(kNoModeLine)});
+                    in = In::Orphans;
+                }
+                break;
             }
-            pupils.back().trials.push_back(*trial);
+            RawTrial t{number, 0, 0, 0, {}, std::string(cells[first + 3]), false};
+            t.distance = ReadDistance(t.distanceText);
+            t.tooLarge = ReadInteger(cells[first], t.number) == Number::TooLarge ||
+                         ReadInteger(cells[first + 1], t.x) == Number::TooLarge ||
+                         ReadInteger(cells[first + 2], t.y) == Number::TooLarge;
+            if (line.kind == Kind::SimulatorRow) {
+                int run = 0;
+                ReadInteger(cells[0], run);
+                RawResults& last = scan.results.back();
+                if (last.run != run) {
+                    if (last.run == -1 && last.trials.empty() && last.problems.empty()) {
+                        last.run = run;
+                        last.line = number;
+                    } else {
+                        scan.results.push_back({number, std::nullopt, {}, run, {}, {}});
+                    }
+                }
+            }
+            scan.results.back().trials.push_back(std::move(t));
             break;
         }
+        case Kind::Damaged:
+            scan.anything = true;
+            if (in == In::Program || in == In::Simulator)
+                scan.results.back().problems.push_back({number, std::string(kNotATrialLine)});
+            break;
         }
     }
-    return 0;
+    // A simulator heading with no run after it.
+    std::erase_if(scan.results, [](const RawResults& r) { return r.run == -1 && r.trials.empty() && r.problems.empty(); });
+    return scan;
 }
 
 uint64_t Mix(uint64_t h)
@@ -410,6 +563,73 @@ uint64_t Mix(uint64_t h)
     return h ^ (h >> 31);
 }
 
+// Of the results' mode and first `n` trials.
+uint64_t Fingerprint(Mode mode, std::span<const Trial> trials, size_t n)
+{
+    uint64_t h = Mix((mode == Mode::Planar ? 1 : 2) + (n << 8));
+    for (size_t k = 0; k < n; ++k) {
+        const Trial& t = trials[k];
+        h = Mix(h ^ (static_cast<uint64_t>(t.number) | static_cast<uint64_t>(t.x + 64) << 8 |
+                     static_cast<uint64_t>(t.y + 64) << 16));
+    }
+    return h;
+}
+
+size_t FingerprintLength(const Results& r)
+{
+    return std::min(r.trials.size(), static_cast<size_t>(ShortestSharedBeginning(r.mode)));
+}
+
+bool BeginsWith(const std::vector<Trial>& longer, const std::vector<Trial>& shorter)
+{
+    return shorter.size() <= longer.size() && std::equal(shorter.begin(), shorter.end(), longer.begin());
+}
+
+// A hostile file may hold a bad line after a bad line: a teacher reads the first ones, and the
+// pool keeps no more.
+void Capped(std::vector<Problem>& problems)
+{
+    if (problems.size() <= kMostProblemsNamed)
+        return;
+    const size_t more = problems.size() - kMostProblemsNamed;
+    const int after = problems[kMostProblemsNamed].line;
+    problems.resize(kMostProblemsNamed);
+    problems.shrink_to_fit();
+    problems.push_back({after, MoreProblems(more)});
+}
+
+// The kept text's fields: a tab or a line break in a name would end them, so they are escaped.
+std::string Field(std::string_view text)
+{
+    std::string field;
+    for (char c : text) {
+        switch (c) {
+        case '\\': field += "\\\\"; break;
+        case '\t': field += "\\t"; break;
+        case '\n': field += "\\n"; break;
+        case '\r': field += "\\r"; break;
+        default: field += c;
+        }
+    }
+    return field;
+}
+
+std::string Unescaped(std::string_view field)
+{
+    std::string text;
+    for (size_t k = 0; k < field.size(); ++k) {
+        if (field[k] != '\\' || k + 1 == field.size()) {
+            text += field[k];
+            continue;
+        }
+        const char c = field[++k];
+        text += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return text;
+}
+
+constexpr std::string_view kKeptHeading = "randomwalk-class\t1";
+
 } // namespace
 
 std::string ProblemText(const Problem& problem)
@@ -419,9 +639,19 @@ std::string ProblemText(const Problem& problem)
     return problem.reason + "（" + std::to_string(problem.line) + " 行目）";
 }
 
+std::string MoreProblems(size_t more)
+{
+    return "ほかに " + std::to_string(more) + " 行あります";
+}
+
 const Theory& TheoryOf(Mode mode)
 {
     return TheRules().theory[Rules::Index(mode)];
+}
+
+int ShortestSharedBeginning(Mode mode)
+{
+    return TheRules().shortestSharedBeginning[Rules::Index(mode)];
 }
 
 double NinetyPercentHalfWidth(Mode mode, int64_t n)
@@ -432,119 +662,199 @@ double NinetyPercentHalfWidth(Mode mode, int64_t n)
     return 1.645 * TheoryOf(mode).sdDistance / std::sqrt(static_cast<double>(n));
 }
 
-const Source& ClassPool::add(std::string_view name, std::string_view bytes)
+const Source& ClassPool::add(std::string_view name, std::string_view bytes, std::string_view pupilName)
 {
     if (bytes.size() > kMaxSourceBytes)
-        return addUnread(name, kTooLarge);
+        return addUnread(name, kTooLarge, pupilName);
     const Rules& rules = TheRules();
     const size_t sourceIndex = m_sources.size();
-    Source& source = m_sources.emplace_back();
-    source.name = name;
+    m_sources.push_back({std::string(name), std::string(pupilName.empty() ? name : pupilName), {}, {}, {}, 0, 0, 0});
 
-    std::string decoded;
-    std::string_view text = bytes;
-    if (text.starts_with(kUtf8Bom)) {
-        text.remove_prefix(kUtf8Bom.size());
-    } else if (!IsUtf8(text)) {
-        decoded = FromShiftJis(text);
-        text = decoded;
-    }
+    Scan scan = ScanSource(bytes);
+    m_sources[sourceIndex].problems = std::move(scan.outside);
+    Capped(m_sources[sourceIndex].problems);
 
-    std::vector<RawPupil> pupils;
-    const int stoppedAt = ReadPupils(text, pupils);
+    // Results that name no pupil take their source's name; where a source holds several, each its
+    // own number after it.
+    int unnamed = 0;
+    for (const RawResults& raw : scan.results)
+        unnamed += raw.name.empty() ? 1 : 0;
+    int unnamedSoFar = 0;
 
-    // The simulator's CSV names no mode: its linear runs show y = 0 in every trial, while a planar
-    // run of 51 trials with y = 0 throughout is as good as impossible (each trial ends there with
-    // probability below 1/5). So any y other than 0 in the source makes it planar.
-    const bool anyY = std::any_of(pupils.begin(), pupils.end(), [](const RawPupil& p) {
-        return std::any_of(p.trials.begin(), p.trials.end(), [](const RawTrial& t) { return t.y != 0; });
-    });
-
-    std::vector<RawTrial> counted;
-    for (RawPupil& pupil : pupils) {
-        const Mode mode = pupil.mode ? *pupil.mode : anyY ? Mode::Planar : Mode::Linear;
-        const size_t problemsBefore = source.problems.size();
+    for (RawResults& raw : scan.results) {
+        Results results;
+        results.source = sourceIndex;
+        results.line = raw.line;
+        results.problems = std::move(raw.problems);
+        if (raw.trials.empty() && results.problems.empty())
+            results.problems.push_back({raw.line, std::string(kNoTrials)});
+        if (!raw.name.empty()) {
+            results.name = std::move(raw.name);
+        } else {
+            results.name = m_sources[sourceIndex].pupilName;
+            if (raw.run > 0)
+                results.name += "（run " + std::to_string(raw.run) + "）";
+            else if (unnamed > 1 && ++unnamedSoFar > 1)
+                results.name += "（" + std::to_string(unnamedSoFar) + "）";
+        }
+        // The simulator names no mode: its linear runs show y = 0 in every trial, while a planar
+        // run of 51 trials with y = 0 throughout is as good as impossible (each trial ends there
+        // with probability below 1/5). Each run is judged on its own.
+        results.mode = raw.mode ? *raw.mode
+                                : std::any_of(raw.trials.begin(), raw.trials.end(),
+                                              [](const RawTrial& t) { return t.y != 0; })
+                                      ? Mode::Planar
+                                      : Mode::Linear;
         std::bitset<kTrialsPerRun + 1> numbers;
-        counted.clear();
-        for (const RawTrial& t : pupil.trials) {
+        double sum = 0.0;
+        for (const RawTrial& t : raw.trials) {
             std::string_view reason;
-            if (t.number < 1 || t.number > kTrialsPerRun)
+            if (t.tooLarge)
+                reason = kNumberOutOfRange;
+            else if (t.number < 1 || t.number > kTrialsPerRun)
                 reason = kTrialNumberOutOfRange;
             else if (numbers.test(static_cast<size_t>(t.number)))
                 reason = kTrialNumberRepeated;
-            else if (mode == Mode::Linear && t.y != 0)
+            else if (results.mode == Mode::Linear && t.y != 0)
                 reason = kLinearYNotZero;
-            else if (!rules.Reachable(mode, t.x, t.y))
+            else if (!rules.Reachable(results.mode, t.x, t.y))
                 reason = kUnreachable;
-            else if (t.tenths != rules.tenths[static_cast<size_t>(t.x * t.x + t.y * t.y)])
+            else if (!DistanceAgrees(rules, t.distance, t.x * t.x + t.y * t.y))
                 reason = kDistanceMismatch;
-            if (t.number >= 1 && t.number <= kTrialsPerRun)
+            if (!t.tooLarge && t.number >= 1 && t.number <= kTrialsPerRun)
                 numbers.set(static_cast<size_t>(t.number));
-            if (reason.empty())
-                counted.push_back(t);
-            else
-                source.problems.push_back({t.line, std::string(reason)});
+            if (!reason.empty()) {
+                results.problems.push_back({t.line, std::string(reason)});
+                continue;
+            }
+            results.trials.push_back({t.number, t.x, t.y});
+            sum += rules.distance[static_cast<size_t>(t.x * t.x + t.y * t.y)];
         }
-        if (counted.empty())
-            continue;
-
-        // The same results read again, from the same file or another form of it, count once: a
-        // pupil is known by its mode and its trials, whatever file they came in.
-        uint64_t fingerprint = Mix(mode == Mode::Planar ? 1 : 2);
-        for (const RawTrial& t : counted)
-            fingerprint = Mix(fingerprint ^ (static_cast<uint64_t>(t.number) | static_cast<uint64_t>(t.x + 64) << 8 |
-                                             static_cast<uint64_t>(t.y + 64) << 16));
-        const auto seen = std::lower_bound(m_seen.begin(), m_seen.end(), fingerprint);
-        if (seen != m_seen.end() && *seen == fingerprint) {
-            // Its bad lines were named when it was first read.
-            source.problems.resize(problemsBefore);
-            source.problems.push_back({pupil.line, std::string(kDuplicate)});
-            ++source.duplicates;
-            continue;
-        }
-        m_seen.insert(seen, fingerprint);
-
-        ModePool& pool = mode == Mode::Planar ? m_planar : m_linear;
-        Pupil entry;
-        entry.source = sourceIndex;
-        entry.firstTrial = static_cast<int64_t>(pool.measures.size());
-        entry.trials = static_cast<int>(counted.size());
-        double sum = 0.0;
-        for (const RawTrial& t : counted) {
-            // In linear mode y is 0, so the distance is |x|.
-            const double distance = rules.distance[static_cast<size_t>(t.x * t.x + t.y * t.y)];
-            if (const int k = CounterOf(mode, t.x + kOrigin, distance); k >= 0)
-                ++pool.counts[static_cast<size_t>(k)];
-            else
-                ++pool.uncounted;
-            pool.distanceSum += distance;
-            pool.xSum += t.x;
-            pool.measures.push_back(static_cast<float>(distance));
-            sum += distance;
-        }
-        entry.mean = sum / static_cast<double>(counted.size());
-        pool.pupilList.push_back(entry);
-        ++pool.pupils;
-        pool.trials += entry.trials;
-
-        if (!source.mode)
-            source.mode = mode;
-        ++source.pupils;
-        source.trials += entry.trials;
+        std::sort(results.problems.begin(), results.problems.end(),
+                  [](const Problem& a, const Problem& b) { return a.line < b.line; });
+        Capped(results.problems);
+        if (!results.trials.empty())
+            results.mean = sum / static_cast<double>(results.trials.size());
+        m_sources[sourceIndex].results.push_back(m_results.size());
+        m_results.push_back(std::move(results));
+        place(m_results.size() - 1);
     }
 
-    if (stoppedAt > 0)
-        source.problems.push_back({stoppedAt, std::string(kNotResults)});
-    else if (source.pupils == 0 && source.duplicates == 0 && source.problems.empty())
-        source.problems.push_back({0, std::string(kNotResults)}); // empty, or no trial in it
-
+    Source& source = m_sources[sourceIndex];
+    if (!scan.anything && source.problems.empty())
+        source.problems.push_back({0, std::string(kNotResults)});
     return source;
 }
 
-const Source& ClassPool::addUnread(std::string_view name, std::string_view reason)
+// Counts new results, unless they are another's, or another's are theirs: a pupil who copied the
+// results during the run and saved them at its end hands in both.
+void ClassPool::place(size_t index)
+{
+    Results& r = m_results[index];
+    if (r.trials.empty()) {
+        count(index);
+        return;
+    }
+    const size_t length = FingerprintLength(r);
+    const uint64_t key = Fingerprint(r.mode, r.trials, length);
+    std::vector<size_t>& bucket = m_index[key];
+    const bool shareable = static_cast<int>(length) == ShortestSharedBeginning(r.mode);
+    for (size_t k = 0; k < bucket.size(); ++k) {
+        Results& other = m_results[bucket[k]];
+        if (other.mode != r.mode)
+            continue;
+        if (other.trials == r.trials) {
+            r.standing = Results::Standing::Repeats;
+            r.other = bucket[k];
+            count(index);
+            return;
+        }
+        if (!shareable)
+            continue;
+        if (BeginsWith(other.trials, r.trials)) {
+            r.standing = Results::Standing::BeginningOf;
+            r.other = bucket[k];
+            count(index);
+            return;
+        }
+        if (BeginsWith(r.trials, other.trials)) {
+            // The longer results take the place of the earlier, shorter ones, and of whatever
+            // stood for those.
+            const size_t replaced = bucket[k];
+            other.standing = Results::Standing::BeginningOf;
+            other.other = index;
+            for (Results& any : m_results) {
+                if (any.standing != Results::Standing::Counted && any.other == replaced)
+                    any.other = index;
+            }
+            bucket[k] = index;
+            rebuild();
+            return;
+        }
+    }
+    bucket.push_back(index);
+    count(index);
+}
+
+// Adds the results to their mode's pool and their source's summary.
+void ClassPool::count(size_t index)
+{
+    const Results& r = m_results[index];
+    Source& source = m_sources[r.source];
+    if (r.standing != Results::Standing::Counted) {
+        ++source.duplicates;
+        return;
+    }
+    if (r.trials.empty())
+        return;
+    const Rules& rules = TheRules();
+    ModePool& pool = r.mode == Mode::Planar ? m_planar : m_linear;
+    Pupil entry;
+    entry.source = r.source;
+    entry.results = index;
+    entry.firstTrial = static_cast<int64_t>(pool.measures.size());
+    entry.trials = static_cast<int>(r.trials.size());
+    entry.mean = r.mean;
+    for (const Trial& t : r.trials) {
+        // In linear mode y is 0, so the distance is |x|.
+        const double distance = rules.distance[static_cast<size_t>(t.x * t.x + t.y * t.y)];
+        if (const int k = CounterOf(r.mode, t.x + kOrigin, distance); k >= 0)
+            ++pool.counts[static_cast<size_t>(k)];
+        else
+            ++pool.uncounted;
+        pool.distanceSum += distance;
+        pool.xSum += t.x;
+        pool.measures.push_back(static_cast<float>(distance));
+    }
+    pool.pupilList.push_back(entry);
+    ++pool.pupils;
+    pool.trials += entry.trials;
+    if (!source.mode)
+        source.mode = r.mode;
+    ++source.pupils;
+    source.trials += entry.trials;
+}
+
+// Counts everything again, in the order read: results that counted may have been replaced.
+void ClassPool::rebuild()
+{
+    m_planar = {};
+    m_linear = {};
+    for (Source& source : m_sources) {
+        source.mode.reset();
+        source.pupils = 0;
+        source.trials = 0;
+        source.duplicates = 0;
+    }
+    for (size_t k = 0; k < m_results.size(); ++k)
+        count(k);
+}
+
+const Source& ClassPool::addUnread(std::string_view name, std::string_view reason, std::string_view pupilName)
 {
     Source& source = m_sources.emplace_back();
     source.name = name;
+    source.pupilName = pupilName.empty() ? name : pupilName;
     source.problems.push_back({0, std::string(reason)});
     return source;
 }
@@ -552,9 +862,160 @@ const Source& ClassPool::addUnread(std::string_view name, std::string_view reaso
 void ClassPool::clear()
 {
     m_sources.clear();
+    m_results.clear();
     m_planar = {};
     m_linear = {};
-    m_seen.clear();
+    m_index.clear();
+}
+
+std::string ClassPool::KeptText() const
+{
+    if (m_sources.empty())
+        return {};
+    std::string text(kKeptHeading);
+    text += '\n';
+    for (const Source& source : m_sources) {
+        text += "S\t" + Field(source.name) + "\t" + Field(source.pupilName) + "\n";
+        for (const Problem& p : source.problems)
+            text += "P\t" + std::to_string(p.line) + "\t" + Field(p.reason) + "\n";
+        for (size_t index : source.results) {
+            const Results& r = m_results[index];
+            text += "R\t" + std::to_string(r.line) + "\t" + (r.mode == Mode::Planar ? "p" : "l") + "\t" +
+                    std::to_string(static_cast<int>(r.standing)) + "\t" + std::to_string(r.other) + "\t" +
+                    Field(r.name) + "\t";
+            for (const Trial& t : r.trials)
+                text += std::to_string(t.number) + "," + std::to_string(t.x) + "," + std::to_string(t.y) + ";";
+            text += "\n";
+            for (const Problem& p : r.problems)
+                text += "Q\t" + std::to_string(p.line) + "\t" + Field(p.reason) + "\n";
+        }
+    }
+    return text;
+}
+
+bool ClassPool::restore(std::string_view text)
+{
+    clear();
+    if (!text.starts_with(kKeptHeading))
+        return false;
+    const Rules& rules = TheRules();
+    std::vector<std::string_view> fields;
+    const auto number = [](std::string_view t, int& value) {
+        return ReadInteger(t, value) == Number::Fine;
+    };
+    bool fine = true;
+    size_t at = kKeptHeading.size();
+    while (fine && at < text.size()) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        const std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.empty())
+            continue;
+        fields.clear();
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+            if (tab == std::string_view::npos)
+                break;
+            from = tab + 1;
+        }
+        int value = 0;
+        const std::string_view kind = fields[0];
+        if (kind == "S" && fields.size() == 3) {
+            m_sources.push_back({Unescaped(fields[1]), Unescaped(fields[2]), {}, {}, {}, 0, 0, 0});
+        } else if ((kind == "P" || kind == "Q") && fields.size() == 3 && !m_sources.empty() && number(fields[1], value)) {
+            if (kind == "Q" && m_sources.back().results.empty()) {
+                fine = false;
+                break;
+            }
+            (kind == "P" ? m_sources.back().problems : m_results.back().problems).push_back({value, Unescaped(fields[2])});
+        } else if (kind == "R" && fields.size() == 7 && !m_sources.empty() && number(fields[1], value)) {
+            Results r;
+            r.source = m_sources.size() - 1;
+            r.line = value;
+            r.mode = fields[2] == "l" ? Mode::Linear : Mode::Planar;
+            int standing = 0;
+            int other = 0;
+            fine = number(fields[3], standing) && standing >= 0 && standing <= 2 && number(fields[4], other) &&
+                   other >= 0;
+            r.standing = static_cast<Results::Standing>(standing);
+            r.other = static_cast<size_t>(other);
+            r.name = Unescaped(fields[5]);
+            double sum = 0.0;
+            for (std::string_view trials = fields[6]; fine && !trials.empty();) {
+                const size_t semicolon = trials.find(';');
+                const std::string_view one = trials.substr(0, semicolon);
+                trials = semicolon == std::string_view::npos ? std::string_view() : trials.substr(semicolon + 1);
+                const size_t c1 = one.find(',');
+                const size_t c2 = one.find(',', c1 == std::string_view::npos ? c1 : c1 + 1);
+                Trial t;
+                fine = c1 != std::string_view::npos && c2 != std::string_view::npos &&
+                       number(one.substr(0, c1), t.number) && number(one.substr(c1 + 1, c2 - c1 - 1), t.x) &&
+                       number(one.substr(c2 + 1), t.y) && rules.Reachable(r.mode, t.x, t.y);
+                if (fine) {
+                    r.trials.push_back(t);
+                    sum += rules.distance[static_cast<size_t>(t.x * t.x + t.y * t.y)];
+                }
+            }
+            if (!r.trials.empty())
+                r.mean = sum / static_cast<double>(r.trials.size());
+            m_sources.back().results.push_back(m_results.size());
+            m_results.push_back(std::move(r));
+        } else {
+            fine = false;
+        }
+    }
+    for (const Results& r : m_results)
+        fine = fine && (r.standing == Results::Standing::Counted || r.other < m_results.size());
+    if (!fine) {
+        clear();
+        return false;
+    }
+    for (size_t k = 0; k < m_results.size(); ++k) {
+        const Results& r = m_results[k];
+        if (r.standing == Results::Standing::Counted && !r.trials.empty())
+            m_index[Fingerprint(r.mode, r.trials, FingerprintLength(r))].push_back(k);
+    }
+    rebuild();
+    return true;
+}
+
+std::string ClassPool::Label(const Results& results) const
+{
+    const std::string& path = m_sources[results.source].name;
+    const size_t slash = path.find_last_of("/\\");
+    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (file.starts_with(results.name) && (file.size() == results.name.size() || file[results.name.size()] == '.'))
+        return "「" + file + "」";
+    return "「" + results.name + "」（" + file + "）";
+}
+
+std::string ClassPool::StandingText(const Results& results) const
+{
+    switch (results.standing) {
+    case Results::Standing::Counted:
+        return {};
+    case Results::Standing::Repeats:
+        return std::string(kDuplicate) + "：" + Label(m_results[results.other]);
+    case Results::Standing::BeginningOf:
+        return std::string(kBeginningOf) + "：" + Label(m_results[results.other]);
+    }
+    return {};
+}
+
+std::vector<Problem> ClassPool::AllProblems(const Source& source) const
+{
+    std::vector<Problem> problems = source.problems;
+    for (size_t index : source.results) {
+        const Results& r = m_results[index];
+        if (r.standing != Results::Standing::Counted)
+            problems.push_back({r.line, StandingText(r)});
+        else
+            problems.insert(problems.end(), r.problems.begin(), r.problems.end());
+    }
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return a.line < b.line; });
+    return problems;
 }
 
 } // namespace rw::pool

@@ -129,16 +129,42 @@ std::string PlainReport(const ClassPool& pool)
     for (const Source& source : pool.sources()) {
         text += "  " + source.name + ": ";
         if (source.mode) {
-            std::snprintf(line, sizeof line, "%s　%d 人　%lld 回", std::string(ModeCaption(*source.mode)).c_str(),
-                          source.pupils, static_cast<long long>(source.trials));
-            text += line;
+            // Each mode apart: a source may hold both (a chat, files joined into one).
+            bool first = true;
+            for (const Mode mode : kModes) {
+                int pupils = 0;
+                int64_t trials = 0;
+                for (size_t index : source.results) {
+                    const Results& r = pool.results()[index];
+                    if (r.counts() && r.mode == mode) {
+                        ++pupils;
+                        trials += static_cast<int64_t>(r.trials.size());
+                    }
+                }
+                if (pupils == 0)
+                    continue;
+                std::snprintf(line, sizeof line, "%s%s　%d 人　%lld 回", first ? "" : "・",
+                              std::string(ModeCaption(mode)).c_str(), pupils, static_cast<long long>(trials));
+                text += line;
+                first = false;
+            }
         } else {
             text += "数えた結果なし";
         }
         if (source.duplicates > 0)
-            text += "　同じ結果 " + std::to_string(source.duplicates) + " 人分";
+            text += "　ほかと重なる結果 " + std::to_string(source.duplicates) + " 人分";
         text += "\n";
-        for (const Problem& problem : source.problems)
+        // Each pupil's results where the source holds several, or names its pupil.
+        for (size_t index : source.results) {
+            const Results& r = pool.results()[index];
+            if (source.results.size() == 1 && r.name == source.pupilName)
+                break;
+            std::snprintf(line, sizeof line, "    %s　%s　%d 回%s\n", r.name.c_str(),
+                          std::string(ModeCaption(r.mode)).c_str(), static_cast<int>(r.trials.size()),
+                          r.counts() ? "" : "（数えない）");
+            text += line;
+        }
+        for (const Problem& problem : pool.AllProblems(source))
             text += "    " + ProblemText(problem) + "\n";
     }
     return text;
@@ -171,9 +197,23 @@ std::string JsonReport(const ClassPool& pool)
         json += ",\"pupils\":" + std::to_string(source.pupils);
         json += ",\"trials\":" + std::to_string(source.trials);
         json += ",\"duplicates\":" + std::to_string(source.duplicates);
+        json += ",\"results\":[";
+        for (size_t k = 0; k < source.results.size(); ++k) {
+            const Results& r = pool.results()[source.results[k]];
+            json += k ? ",{" : "{";
+            json += "\"pupil\":" + JsonString(r.name);
+            json += ",\"mode\":" + JsonString(ModeName(r.mode));
+            json += ",\"line\":" + std::to_string(r.line);
+            json += ",\"trials\":" + std::to_string(r.trials.size());
+            json += ",\"counted\":" + std::string(r.counts() ? "true" : "false");
+            json += ",\"standing\":" + (r.counts() || r.trials.empty() ? std::string("null") : JsonString(pool.StandingText(r)));
+            json += "}";
+        }
+        json += "]";
         json += ",\"problems\":[";
-        for (size_t k = 0; k < source.problems.size(); ++k) {
-            const Problem& problem = source.problems[k];
+        const std::vector<Problem> problems = pool.AllProblems(source);
+        for (size_t k = 0; k < problems.size(); ++k) {
+            const Problem& problem = problems[k];
             json += k ? ",{" : "{";
             json += "\"file\":" + JsonString(source.name);
             json += ",\"line\":" + std::to_string(problem.line);

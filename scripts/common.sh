@@ -5,7 +5,7 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # What building and running the program need.
 BUILD_PACKAGES=(
-    g++ cmake ninja-build pkg-config
+    g++ cmake ninja-build pkg-config zlib1g-dev
     qt6-base-dev qt6-multimedia-dev qt6-translations-l10n libfontconfig-dev
     fonts-ipafont-gothic
 )

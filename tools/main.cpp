@@ -8,11 +8,14 @@
 
 #include "engine/generator.h"
 #include "pool/classpool.h"
+#include "pool/inflate.h"
+#include "pool/intake.h"
 
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,18 +69,24 @@ x = 15, y = 15 (distance 15√2).
 
   --pool FILE...
                instead of running the experiment, pool a class's results: the files the
-               program saves (結果を保存), copied results (結果をコピー) pasted into a text
-               file, one pupil after another, and the --csv output of this program (each run
-               one pupil), in UTF-8 or Shift_JIS; - reads standard input. The two modes are
-               counted apart; results read twice count once; a file that is not results, and
-               each trial the program could not have recorded, is named with the reason and
-               its line, and the rest still counts. Shows the pooled table beside the counts
-               theory expects. With --json: one object with "planar" and "linear" (the
-               members of --json above from "counts" on, after "pupils" and "trials"; linear
-               mode adds "mean_x" and "expected_mean_x") and "sources" (each file's "name",
-               "mode", "pupils", "trials", "duplicates" and "problems"). With --csv: each
-               mode's pooled table after its mode line. The files are only read, never
-               changed. Exit status 0 when anything counted, 1 when nothing did.
+               program saves (結果を保存), copied results (結果をコピー) pasted into any text
+               with names, notes or chat lines between them, the same re-saved by a
+               spreadsheet, and the --csv output of this program (each run one pupil), in
+               UTF-8, UTF-16 or Shift_JIS; a folder is read with every file in it, a ZIP with
+               every file in it (a learning platform's download of all hand-ins); - reads
+               standard input. The two modes are counted apart; each pupil counts once:
+               results read twice, and a copy taken during a run beside the file saved at
+               its end, count once, and the source says which results it repeats. A file
+               that is not results, and each trial the program could not have recorded, is
+               named with the reason and its line, and the rest still counts. Shows the
+               pooled table beside the counts theory expects. With --json: one object with
+               "planar" and "linear" (the members of --json above from "counts" on, after
+               "pupils" and "trials"; linear mode adds "mean_x" and "expected_mean_x") and
+               "sources" (each file's "name", "mode", "pupils", "trials", "duplicates",
+               "results", each pupil's "pupil" name, "mode", "line", "trials", "counted" and
+               "standing", and "problems"). With --csv: each mode's pooled table after its
+               mode line. The files are only read, never changed. Exit status 0 when
+               anything counted, 1 when nothing did.
 
 Advanced: --kernel engine|scalar|avx2|avx512 chooses how the runs are computed. engine
 makes each run through the program's own engine, one at a time; the others compute many
@@ -122,17 +131,22 @@ constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--m
 
   --pool ファイル...
                実験のかわりに、クラスの結果をまとめます。読めるのは、プログラムが保存した
-               ファイル（結果を保存）、コピーした結果（結果をコピー）を何人分も続けてはりつけた
-               テキストファイル、このプログラムの --csv の出力（1 回の実験が 1 人分）で、
-               UTF-8 でも Shift_JIS でもかまいません。- は標準入力を読みます。平面移動と
-               直線移動は別々に数えます。同じ結果を 2 回読んでも 1 回だけ数えます。結果の
-               ファイルでないものと、プログラムが記録できない試行は、わけと行を示し、ほかは
-               そのまま数えます。まとめた度数を、理論から求めた期待度数とならべて示します。
-               --json では JSON を一つ: "planar" と "linear"（"pupils"（人数）と "trials" の
-               あとに、上の --json の "counts" からの項目。直線移動では "mean_x" と
+               ファイル（結果を保存）、コピーした結果（結果をコピー）を名前やメモやチャットの
+               行をはさんで何人分もはりつけたテキスト、それを表計算ソフトで保存しなおした
+               もの、このプログラムの --csv の出力（1 回の実験が 1 人分）で、UTF-8 でも
+               UTF-16 でも Shift_JIS でもかまいません。フォルダーはその中のファイルを全部、
+               ZIP もその中のファイルを全部読みます（学習用サービスの「すべてダウンロード」）。
+               - は標準入力を読みます。平面移動と直線移動は別々に数えます。一人は一回だけ
+               数えます。同じ結果を 2 回読んだときも、実験の途中でコピーした結果と最後に
+               保存したファイルがあるときも 1 回だけ数え、どの結果と重なったかを示します。
+               結果のファイルでないものと、プログラムが記録できない試行は、わけと行を示し、
+               ほかはそのまま数えます。まとめた度数を、理論から求めた期待度数とならべて
+               示します。--json では JSON を一つ: "planar" と "linear"（"pupils"（人数）と
+               "trials" のあとに、上の --json の "counts" からの項目。直線移動では "mean_x" と
                "expected_mean_x" も）、"sources"（ファイルごとに "name", "mode", "pupils",
-               "trials", "duplicates"（同じ結果の人数）, "problems"）。--csv では、モードの
-               行に続けて、モードごとのまとめの表。ファイルは読むだけで、変えません。
+               "trials", "duplicates"（重なった結果の数）, "results"（一人ずつの "pupil"（名前）,
+               "mode", "line", "trials", "counted", "standing"）, "problems"）。--csv では、
+               モードの行に続けて、モードごとのまとめの表。ファイルは読むだけで、変えません。
                終了コードは、数えた結果があれば 0、なければ 1 です。
 
 上級者向け: --kernel engine|scalar|avx2|avx512 で計算のしかたを選べます。engine は
@@ -272,38 +286,76 @@ Options ParseArguments(int argc, char** argv)
     return options;
 }
 
-// Reads one source for the pool, at most one byte beyond the largest it takes, and only reads:
-// the file is opened read-only and never written.
-void ReadIntoPool(pool::ClassPool& classPool, const std::string& path)
+// Reads one file for the pool, at most one byte beyond the largest it takes, and only reads: the
+// file is opened read-only and never written. False when it is a folder.
+bool ReadIntoIntake(pool::Intake& intake, const std::string& path)
 {
     const bool standardInput = path == "-";
     const int fd = standardInput ? STDIN_FILENO : open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        classPool.addUnread(path, errno == ENOENT ? pool::kNotFound : pool::kUnreadable);
-        return;
+        intake.addUnread(path, errno == ENOENT ? pool::kNotFound : pool::kUnreadable);
+        return true;
     }
     std::string bytes;
     bool failed = false;
+    bool folder = false;
     char buffer[65536];
     while (bytes.size() <= pool::kMaxSourceBytes) {
         const size_t want = std::min(sizeof buffer, pool::kMaxSourceBytes + 1 - bytes.size());
         const ssize_t n = read(fd, buffer, want);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n < 0) {
             failed = true;
+            folder = errno == EISDIR;
+        }
         if (n <= 0)
             break;
         bytes.append(buffer, static_cast<size_t>(n));
     }
     if (!standardInput)
         close(fd);
+    if (folder)
+        return false;
     if (failed)
-        classPool.addUnread(path, pool::kUnreadable); // a folder, or a read error
+        intake.addUnread(path, pool::kUnreadable);
     else if (bytes.size() > pool::kMaxSourceBytes)
-        classPool.addUnread(path, pool::kTooLarge);
+        intake.addUnread(path, pool::kTooLarge);
     else
-        classPool.add(path, bytes);
+        intake.addFile(path, std::move(bytes));
+    return true;
+}
+
+// Reads a file, or a folder with every file below it, in the order of their names (hidden ones
+// left out, as a file manager shows them), up to the most files a class's folder would hold.
+void ReadIntoPool(pool::Intake& intake, const std::string& path, size_t& files)
+{
+    if (files > pool::kMaxFolderFiles)
+        return;
+    if (files == pool::kMaxFolderFiles) {
+        intake.addUnread(path, pool::kTooManyFiles);
+        ++files;
+        return;
+    }
+    if (ReadIntoIntake(intake, path)) {
+        ++files;
+        return;
+    }
+    std::vector<std::string> paths;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             path, std::filesystem::directory_options::skip_permission_denied, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.empty() && name.front() == '.')
+            continue;
+        if (entry.is_regular_file(error))
+            paths.push_back(entry.path().string());
+    }
+    std::sort(paths.begin(), paths.end());
+    if (paths.empty())
+        intake.addUnread(path, pool::kNotResults);
+    for (const std::string& file : paths)
+        ReadIntoPool(intake, file, files);
 }
 
 // Ends the output: everything written reaches the file, or the reason it did not is reported.
@@ -335,9 +387,13 @@ int main(int argc, char** argv)
     }
 
     if (options.pool) {
-        pool::ClassPool classPool;
+        pool::Intake intake;
+        size_t files = 0;
         for (const std::string& path : options.poolFiles)
-            ReadIntoPool(classPool, path);
+            ReadIntoPool(intake, path, files);
+        pool::InflateAll(intake);
+        pool::ClassPool classPool;
+        intake.addTo(classPool);
         const std::string report = options.format == Format::Json  ? pool::JsonReport(classPool)
                                    : options.format == Format::Csv ? pool::CsvReport(classPool)
                                                                    : pool::PlainReport(classPool);

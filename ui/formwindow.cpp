@@ -146,6 +146,11 @@ void FormWindow::setMainForm(FormWindow* form)
     s_mainForm = form;
 }
 
+QPoint FormWindow::placementShift()
+{
+    return s_placementShift;
+}
+
 FormWindow* FormWindow::mainForm()
 {
     return s_mainForm.data();

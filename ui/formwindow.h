@@ -36,6 +36,7 @@ public:
     // Moves every form created afterwards by this many logical pixels from its layout place, so
     // that the windows keep their places relative to each other (ui/placement.h).
     static void setPlacementShift(QPoint shift);
+    static QPoint placementShift();
 
     // The form that Unload() of any other form gives the activation back to.
     static void setMainForm(FormWindow* form);

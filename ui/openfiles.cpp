@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QDir>
+#include <QDirIterator>
 
 namespace ui {
 
@@ -14,22 +16,18 @@ OpenDialogs OpenDialogs::platform()
     }};
 }
 
-forms::OpenedFile readForProgram(const QString& path, std::size_t maxBytes)
+forms::OpenedFile readForProgram(const QString& path, std::size_t maxBytes, const QString& name)
 {
     forms::OpenedFile file;
-    file.name = QFileInfo(path).fileName().toStdString();
+    file.name = (name.isEmpty() ? QFileInfo(path).fileName() : name).toStdString();
     QFile in(path);
-    if (QFileInfo(path).isDir()) {
-        file.error = "フォルダーです";
-        return file;
-    }
     if (!in.open(QIODevice::ReadOnly)) {
-        file.error = "開けませんでした（" + in.errorString().toStdString() + "）";
+        file.failure = forms::OpenedFile::Failure::Unreadable;
         return file;
     }
     const QByteArray bytes = in.read(qint64(maxBytes) + 1);
     if (in.error() != QFileDevice::NoError) {
-        file.error = "読めませんでした（" + in.errorString().toStdString() + "）";
+        file.failure = forms::OpenedFile::Failure::Unreadable;
         return file;
     }
     file.bytes = bytes.toStdString();
@@ -39,9 +37,37 @@ forms::OpenedFile readForProgram(const QString& path, std::size_t maxBytes)
 std::vector<forms::OpenedFile> readAll(const QStringList& paths, std::size_t maxBytes)
 {
     std::vector<forms::OpenedFile> files;
-    files.reserve(std::size_t(paths.size()));
-    for (const QString& path : paths)
-        files.push_back(readForProgram(path, maxBytes));
+    bool overflow = false;
+    const auto take = [&](const QString& path, const QString& name) {
+        if (files.size() == forms::kMostDroppedFiles) {
+            overflow = true;
+            return;
+        }
+        files.push_back(readForProgram(path, maxBytes, name));
+    };
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            take(path, {});
+            continue;
+        }
+        // Every file below the folder, hidden ones left out as a file manager leaves them, named
+        // from the folder's own name on, in the order of those names.
+        QStringList below;
+        QDirIterator it(path, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext() && below.size() <= qsizetype(forms::kMostDroppedFiles))
+            below.append(it.next());
+        below.sort();
+        const QDir parent = QFileInfo(info.absoluteFilePath()).dir();
+        for (const QString& file : below)
+            take(file, parent.relativeFilePath(file));
+    }
+    if (overflow) {
+        forms::OpenedFile rest;
+        rest.name = QFileInfo(paths.back()).fileName().toStdString();
+        rest.failure = forms::OpenedFile::Failure::TooMany;
+        files.push_back(std::move(rest));
+    }
     return files;
 }
 

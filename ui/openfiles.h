@@ -26,10 +26,12 @@ struct OpenDialogs {
 };
 
 // The file read for the program: at most maxBytes + 1 bytes, so that a larger file shows as
-// larger without being read whole; opened read-only, so reading never changes it.
-forms::OpenedFile readForProgram(const QString& path, std::size_t maxBytes);
+// larger without being read whole; opened read-only, so reading never changes it. Named `name`,
+// or by its file name.
+forms::OpenedFile readForProgram(const QString& path, std::size_t maxBytes, const QString& name = {});
 
-// The local files among dropped or given URLs, read as above.
+// The files dropped or given, read as above: a folder as every file below it
+// (forms::Window::onDropFiles).
 std::vector<forms::OpenedFile> readAll(const QStringList& paths, std::size_t maxBytes);
 
 } // namespace ui

@@ -3,6 +3,9 @@
 #include "ui/contextmenu.h"
 #include "ui/fonts.h"
 #include "ui/picturelayer.h"
+#include "ui/twips.h"
+
+#include "pool/inflate.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -20,6 +23,8 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QScreen>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <cassert>
@@ -293,6 +298,37 @@ QImage QtPicture::shownImage() const
     return LayerVisible() ? m_layer->composed() : image();
 }
 
+QtList::QtList(QWidget* parent, const forms::TwipsRect& box) : QtControl(parent)
+{
+    setGeometry(toPixels(box));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::StrongFocus);
+    setFrameShape(QFrame::Box);
+    setFrameShadow(QFrame::Plain);
+    setLineWidth(1);
+    setWordWrap(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+void QtList::setFont(const forms::Font& font)
+{
+    applyFont(*this, font);
+}
+
+void QtList::setLines(std::span<const forms::ListLine> lines)
+{
+    // Where the reader was stays in view when lines are added below.
+    const int scrolled = verticalScrollBar()->value();
+    clear();
+    for (const forms::ListLine& line : lines) {
+        auto* item = new QListWidgetItem(toQString(line.text), this);
+        if (line.attention)
+            item->setForeground(QColor(0x80, 0, 0));
+    }
+    verticalScrollBar()->setValue(scrolled);
+}
+
 QtWindow::QtWindow(std::string_view name, std::string_view caption, const forms::TwipsRect& innerArea,
                    forms::WindowEvents& events, forms::Desk& desk)
     : FormWindow(toQString(caption), innerArea), m_events(events), m_desk(desk)
@@ -353,6 +389,11 @@ forms::Picture& QtWindow::addPicture(std::string_view name, const forms::TwipsRe
 {
     return named(new QtPicture(this, box, border == Border::None ? PictureArea::Border::None : PictureArea::Border::FixedSingle),
                  name);
+}
+
+forms::List& QtWindow::addList(std::string_view name, const forms::TwipsRect& box)
+{
+    return named(new QtList(this, box), name);
 }
 
 forms::Sprite& QtWindow::addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
@@ -527,6 +568,33 @@ void QtRuntime::openFiles(forms::Window& owner, std::string_view title, std::str
 void QtRuntime::pasteText(forms::Window&, std::string_view, std::function<void(std::string)> pasted)
 {
     pasted(QGuiApplication::clipboard()->text().toStdString());
+}
+
+void QtRuntime::inflate(forms::Window&, std::string_view deflated, std::size_t size,
+                        std::function<void(std::optional<std::string>)> inflated)
+{
+    inflated(rw::pool::Inflate(deflated, size));
+}
+
+std::optional<forms::TwipsRect> QtRuntime::workArea() const
+{
+    // The free area of the main window's screen, less its frame, in the windows' own places
+    // (FormWindow shifts them all together when the main window would run off the screen).
+    const FormWindow* main = FormWindow::mainForm();
+    const QScreen* screen = main ? main->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return std::nullopt;
+    QRect free = screen->availableGeometry();
+    QMargins frame(4, 30, 4, 4); // until a window manager has framed the main window
+    if (main && main->isVisible() && main->frameGeometry() != main->geometry()) {
+        const QRect outer = main->frameGeometry();
+        const QRect inner = main->geometry();
+        frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    }
+    free = free.marginsRemoved(frame).translated(-FormWindow::placementShift());
+    return forms::TwipsRect{free.left() * kTwipsPerPixel, free.top() * kTwipsPerPixel, free.width() * kTwipsPerPixel,
+                            free.height() * kTwipsPerPixel};
 }
 
 void QtRuntime::post(std::function<void()> work)

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QFont>
 #include <QImage>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -179,6 +180,14 @@ private:
     PictureLayer* m_layer = nullptr;
 };
 
+// A read-only list in a bordered box that scrolls; a line for the reader's attention in dark red.
+class QtList final : public QtControl<QListWidget, forms::List> {
+public:
+    QtList(QWidget* parent, const forms::TwipsRect& box);
+    void setFont(const forms::Font& font) override;
+    void setLines(std::span<const forms::ListLine> lines) override;
+};
+
 class QtTimer final : public FormTimer, public forms::Timer {
 public:
     using FormTimer::FormTimer;
@@ -198,6 +207,7 @@ public:
     forms::Label& addLabel(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override;
     forms::Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) override;
     forms::Picture& addPicture(std::string_view name, const forms::TwipsRect& box, Border border) override;
+    forms::List& addList(std::string_view name, const forms::TwipsRect& box) override;
     forms::Sprite& addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
                              const forms::Bitmap& bitmap) override;
     void sendToBack(forms::Control& control) override;
@@ -261,6 +271,9 @@ public:
     void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
                    std::function<void(std::vector<forms::OpenedFile>)> opened) override;
     void pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) override;
+    void inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
+                 std::function<void(std::optional<std::string>)> inflated) override;
+    std::optional<forms::TwipsRect> workArea() const override;
     void post(std::function<void()> work) override;
     void trace(std::string_view event) override;
     void End() override;

@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,10 +56,8 @@ protected:
     std::vector<std::string> listed() const
     {
         std::vector<std::string> lines;
-        for (const std::string& line : runtime.window("FormClass")->get<Canvas>("PictureList").drawn) {
-            if (line.starts_with("Print "))
-                lines.push_back(line);
-        }
+        for (const forms::ListLine& line : runtime.window("FormClass")->get<Lines>("ListRead").lines)
+            lines.push_back((line.attention ? "! " : "") + line.text);
         return lines;
     }
     bool listSays(std::string_view text) const
@@ -89,10 +90,10 @@ TEST_F(ClassWindowTest, FilesFromTheDialogArePooledPerModeAndWhatIsNoResultIsNam
     // The file that is no results comes first in the list, with its reason; the others count.
     const auto lines = listed();
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_NE(lines[0].find("読んだもの：3 件"), std::string::npos) << lines[0];
-    EXPECT_NE(lines[1].find("写真.png"), std::string::npos) << lines[1];
-    EXPECT_NE(lines[2].find("結果のファイルではありません"), std::string::npos) << lines[2];
-    EXPECT_TRUE(listSays("ランダムウォーク-20261214-090508.csv　直線移動　1 人　2 回"));
+    EXPECT_EQ(lines[0], "読んだもの 3 件：平面移動 1 人・直線移動 1 人　数えたもののない 1 件");
+    EXPECT_EQ(lines[1], "! × 写真.png　数えたものはありません");
+    EXPECT_EQ(lines[2], "! 　　結果のファイルではありません");
+    EXPECT_TRUE(listSays("ランダムウォーク-20261214-090508　直線移動　2 回"));
 
     // The other mode on request, never mixed with this one.
     w.get<Option>("OptionLinear").click();
@@ -124,7 +125,7 @@ TEST_F(ClassWindowTest, PastedResultsCountOnceAndAPastedCopyOfAFileReadIsADuplic
     runtime.clipboard = kCopied;
     w.get<Button>("CommandPaste").click();
     EXPECT_EQ(caption(w, "LabelCount"), "平面移動　1 人　2 回");
-    EXPECT_TRUE(listSays("貼り付け 1　平面移動　1 人　2 回"));
+    EXPECT_TRUE(listSays("貼り付け 1　平面移動　2 回"));
 
     w.choose("貼り付け");
     EXPECT_EQ(caption(w, "LabelCount"), "平面移動　1 人　2 回") << "the same results again count once";
@@ -216,6 +217,143 @@ TEST_F(ClassWindowTest, ClosingTheWindowLosesNothing)
     EXPECT_EQ(runtime.window("FormClass"), nullptr);
     Window& again = open();
     EXPECT_EQ(caption(again, "LabelCount"), "平面移動　1 人　3 回");
+}
+
+// The hand-in fixtures of tests/pool/handins, as a platform reads them.
+forms::OpenedFile Fixture(const std::string& name)
+{
+    std::ifstream in(std::string(RW_HANDINS) + "/" + name, std::ios::binary);
+    if (!in)
+        throw std::logic_error("no fixture " + name);
+    return {name, std::string(std::istreambuf_iterator<char>(in), {}), {}};
+}
+
+// A learning platform's download: each pupil's file inflated through the platform, each named by
+// its folder. The browser's inflation answers after the drop's handler: the pool takes the whole
+// archive at once, and an answer after the window is closed goes nowhere.
+TEST_F(ClassWindowTest, AnArchiveIsReadThroughThePlatformsInflationAndItsPupilsAreNamed)
+{
+    Window& w = open();
+    runtime.holdAnswers = true;
+    ASSERT_TRUE(w.drop({Fixture("download-all.zip")}));
+    EXPECT_EQ(runtime.inflations, 2) << "two members are deflated, one is stored";
+    EXPECT_EQ(caption(w, "LabelCount"), "平面移動　まだ結果がありません") << "nothing before every member is read";
+    runtime.answerHeld();
+    EXPECT_EQ(caption(w, "LabelCount"), "平面移動　2 人　102 回");
+    EXPECT_TRUE(listSays("山田 太郎　平面移動　51 回　download-all.zip/山田 太郎_1201_assignsubmission_file_/"));
+    EXPECT_TRUE(listSays("佐藤 花子　直線移動　51 回"));
+    EXPECT_TRUE(listSays("鈴木 一郎　平面移動　51 回"));
+
+    w.drop({Fixture("download-all.zip")});
+    w.get<Button>("CommandClose").click();
+    runtime.runPosted();
+    runtime.answerHeld();
+    Window& again = open();
+    EXPECT_EQ(caption(again, "LabelCount"), "平面移動　2 人　102 回") << "the archive dropped before the close is forgotten";
+}
+
+TEST_F(ClassWindowTest, PastedBlocksWithNamesBetweenThemCountEachPupilUnderItsName)
+{
+    Window& w = open();
+    runtime.clipboard = Fixture("names-between.txt").bytes;
+    w.get<Button>("CommandPaste").click();
+    EXPECT_EQ(caption(w, "LabelCount"), "平面移動　3 人　153 回");
+    for (const char* name : {"山田", "佐藤", "高橋"})
+        EXPECT_TRUE(listSays(std::string(name) + "　平面移動　51 回　貼り付け 1")) << name;
+    EXPECT_TRUE(listSays("読んだもの 1 件：平面移動 3 人・直線移動 2 人"));
+}
+
+// Problems first, every source, none hidden: the list scrolls.
+TEST_F(ClassWindowTest, TheListShowsEverySourceWithWhatNeedsALookFirst)
+{
+    Window& w = open();
+    std::vector<forms::OpenedFile> files;
+    const auto distance = [](int d) { return d == 0 ? std::string(".0") : std::to_string(d) + ".0"; };
+    for (int k = 0; k < 40; ++k) {
+        const int a = k % 5 * 2;
+        const int b = k / 5 * 2;
+        files.push_back({"pupil" + std::to_string(k) + ".csv",
+                         "平面移動\r\n1," + std::to_string(a) + ",0," + distance(a) + "\r\n2,0," + std::to_string(b) + "," +
+                             distance(b) + "\r\n",
+                         {}});
+    }
+    files.push_back(Fixture("copy-after-20.txt"));
+    files.push_back(Fixture("ランダムウォーク-20261214-091500.csv"));
+    files.push_back(kPicture);
+    w.drop(files);
+    const auto lines = listed();
+    EXPECT_EQ(lines.size(), 1 + 2 + 2 + 40 + 1) << "a heading, the copy and the picture with their reasons, every pupil";
+    EXPECT_EQ(lines[1], "! × copy-after-20　平面移動　20 回");
+    EXPECT_EQ(lines[2], "! 　　ほかの結果の途中までと同じです：「ランダムウォーク-20261214-091500.csv」（1 行目から）");
+    EXPECT_EQ(lines[3], "! × 写真.png　数えたものはありません");
+}
+
+struct AreaCase {
+    const char* name;
+    std::optional<forms::TwipsRect> area;
+    bool listBeside;
+};
+
+// The window is seen whole wherever the screen or the tab allows: the list beside the charts when
+// there is room, the charts lower when there is little.
+TEST_F(ClassWindowTest, TheWindowFitsTheRoomThePlatformGivesIt)
+{
+    for (const AreaCase& c : {AreaCase{"unknown", std::nullopt, false},
+                              AreaCase{"a tab as wide as the main window", forms::TwipsRect{2910, 1485, 9900, 9345}, false},
+                              AreaCase{"a projector's laptop", forms::TwipsRect{0, 450, 13650, 6000}, false},
+                              AreaCase{"a wide tab", forms::TwipsRect{2910, 1485, 20250, 9000}, true}}) {
+        SCOPED_TRACE(c.name);
+        runtime.area = c.area;
+        Window& w = open();
+        const forms::TwipsRect window = w.innerArea;
+        const forms::TwipsRect list = w.boxes.at("ListRead");
+        const forms::TwipsRect chart = w.boxes.at("PictureChart");
+        if (c.area) {
+            EXPECT_GE(window.left, c.area->left);
+            EXPECT_GE(window.top, c.area->top);
+            EXPECT_LE(window.left + window.width, c.area->left + c.area->width);
+            EXPECT_LE(window.top + window.height, c.area->top + c.area->height);
+        } else {
+            EXPECT_EQ(window.height, 8220);
+        }
+        EXPECT_EQ(list.left >= chart.left + chart.width, c.listBeside);
+        EXPECT_LE(list.top + list.height, window.height);
+        EXPECT_LE(list.left + list.width, window.width);
+        EXPECT_GE(list.height, 1200) << "a few lines at the least";
+        EXPECT_GE(chart.height, 1800);
+        w.get<Button>("CommandClose").click();
+        runtime.runPosted();
+    }
+}
+
+// A reload of the page gives the class's results back, as it gives the run back.
+TEST_F(ClassWindowTest, AReloadKeepsThePool)
+{
+    Window& w = open();
+    runtime.clipboard = Fixture("names-between.txt").bytes;
+    w.choose("貼り付け");
+    w.drop({kPicture});
+    const std::vector<std::string> before = listed();
+
+    Runtime reloaded;
+    reloaded.kept = runtime.kept;
+    RecordingMMControl sound2;
+    help::MessageBoxExitQuestion question2{reloaded};
+    app::Form1 page(reloaded, random, sound2, question2);
+    page.Form_Load();
+    page.Show();
+    page.restoreKeptResults();
+    reloaded.window("Form1")->choose("クラスの結果を集める...");
+    Window* again = reloaded.window("FormClass");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->get<Text>("LabelCount").caption, "平面移動　3 人　153 回");
+    std::vector<std::string> after;
+    for (const forms::ListLine& line : again->get<Lines>("ListRead").lines)
+        after.push_back((line.attention ? "! " : "") + line.text);
+    EXPECT_EQ(after, before);
+
+    w.choose("すべて消す");
+    EXPECT_EQ(runtime.kept[forms::Kept::ClassResults], "");
 }
 
 } // namespace

@@ -96,12 +96,12 @@ TEST_F(WindowsTest, ARecordedTrialReachesTheTableTheReadoutsAndTheSprite)
 // the table, the average, the counters and the mode as they were, and the run goes on from there.
 TEST_F(WindowsTest, KeptTrialsComeBackAfterAReloadAsAfterAStop)
 {
-    EXPECT_EQ(runtime.kept, "");
+    EXPECT_EQ(runtime.kept[forms::Kept::Results], "");
     main().get<Option>("Option2").click();
     button("Command6").click();
     trial("3333" "13131313131313131313131313");
     trial("111111" "313131313131313131313131");
-    EXPECT_EQ(runtime.kept, "randomwalk 1 linear " + caption("xz(1)") + ",0 " + caption("xz(2)") + ",0");
+    EXPECT_EQ(runtime.kept[forms::Kept::Results], "randomwalk 1 linear " + caption("xz(1)") + ",0 " + caption("xz(2)") + ",0");
     EXPECT_NE(caption("xz(1)"), caption("xz(2)"));
     EXPECT_TRUE(runtime.unsaved) << "leaving would lose them";
     main().choose("結果をコピー");
@@ -146,7 +146,7 @@ TEST_F(WindowsTest, KeptTrialsComeBackAfterAReloadAsAfterAStop)
     for (int n = 0; n < 31; ++n)
         app::Form1TestAccess::Timer1(again).tick();
     w.get<Button>("Command4").click();
-    EXPECT_EQ(reloaded.kept, "");
+    EXPECT_EQ(reloaded.kept[forms::Kept::Results], "");
     EXPECT_FALSE(reloaded.unsaved);
 }
 

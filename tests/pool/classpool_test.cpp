@@ -29,10 +29,11 @@ std::string Counts(const ModePool& pool)
     return text;
 }
 
-std::string Problems(const Source& source)
+// Every problem of the source, its pupils' included: "4 距離が合いません / 6 ...".
+std::string Problems(const ClassPool& pool, const Source& source)
 {
     std::string text;
-    for (const Problem& p : source.problems)
+    for (const Problem& p : pool.AllProblems(source))
         text += (text.empty() ? "" : " / ") + std::to_string(p.line) + " " + p.reason;
     return text;
 }
@@ -89,13 +90,36 @@ TEST_P(Reading, CountsWhatTheProgramCouldWriteAndNamesTheRest)
     EXPECT_EQ(Counts(pool.pool(Mode::Planar)), c.planar);
     EXPECT_EQ(Counts(pool.pool(Mode::Linear)), c.linear);
     EXPECT_EQ(source.pupils, c.pupils);
-    EXPECT_EQ(Problems(source), c.problems);
+    EXPECT_EQ(Problems(pool, source), c.problems);
     EXPECT_EQ(source.duplicates, 0);
     EXPECT_EQ(source.trials, pool.pool(Mode::Planar).trials + pool.pool(Mode::Linear).trials);
     EXPECT_EQ(source.mode.has_value(), source.trials > 0);
 }
 
 const std::string kNotProgram = std::string(kNotResults);
+
+// The text in UTF-16 with its byte-order mark (ASCII and the program's Japanese, all in the BMP).
+std::string Utf16(std::string_view utf8, bool bigEndian)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        char32_t code = c;
+        size_t length = 1;
+        if (c >= 0xE0) {
+            code = (c & 0x0F) << 12 | (utf8[i + 1] & 0x3F) << 6 | (utf8[i + 2] & 0x3F);
+            length = 3;
+        } else if (c >= 0xC0) {
+            code = (c & 0x1F) << 6 | (utf8[i + 1] & 0x3F);
+            length = 2;
+        }
+        i += length;
+        const char high = static_cast<char>(code >> 8);
+        const char low = static_cast<char>(code & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    }
+    return out;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, Reading,
@@ -109,27 +133,49 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ShiftJisFromASpreadsheet", kPlanarShiftJis, "0:1 2:1 u:1", "", 1, ""},
         ReadCase{"EveryFieldQuoted",
                  "\"平面移動\"\r\n\"回数\",\"ｘ座標\",\"ｙ座標\",\"距離\"\r\n\"1\",\"3\",\"-2\",\"3.6\"\r\n", "2:1", "", 1, ""},
-        // A quoted line break belongs to its field; lines go on being numbered as in the file.
-        ReadCase{"QuotedLineBreakKeepsTheLineNumbers",
-                 "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,\"3.6\n\"\n2,1,0,1.0\n3,16,0,16.0\n", "0:1", "", 1,
-                 Join({P(3, kDistanceMismatch), P(6, kUnreachable)})},
         ReadCase{"DoubledQuoteIsPartOfTheField", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,\"3.6\"\"\"\n2,1,0,1.0\n",
                  "0:1", "", 1, P(3, kDistanceMismatch)},
-        ReadCase{"UnclosedQuote", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,1,0,1.0\n2,3,-2,\"3.6\n", "0:1", "", 1,
-                 P(4, kNotProgram)},
+        // A quote is read within its line: one left open ends at the line's end, and the next
+        // line is a line of its own.
+        ReadCase{"UnclosedQuote", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,1,0,1.0\n2,3,-2,\"3.6\n\"\n3,16,0,16.0\n",
+                 "0:1 2:1", "", 1, P(6, kUnreachable)},
         ReadCase{"SpreadsheetCellsAndRowsLeftEmpty",
                  "平面移動\t\t\t\n回数\tｘ座標\tｙ座標\t距離\t\n1\t3\t-2\t3.6\t\t\n\t\t\t\n\n平均\t\t\t3.6\t\n", "2:1",
                  "", 1, ""},
         ReadCase{"SpreadsheetWroteWholeDistancesWithoutTheirDecimal",
                  "直線移動\r\n回数,ｘ座標,ｙ座標,距離\r\n1,4,0,4\r\n2,0,0,0\r\n3,-2,0,2.0\r\n", "", "13:1 15:1 19:1", 1, ""},
+        // A distance worked out again to more or fewer decimals is the pupil's, when it is the
+        // distance rounded to them: 3 for sqrt(8), but 3.2 is not sqrt(13) to one decimal, nor 3.60
+        // to two.
+        ReadCase{"DistancesToTheirOwnRounding",
+                 "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.61\n2,1,1,1.414\n3,3,1,3.1622776601683795\n4,2,3,3.2\n"
+                 "5,3,2,3.60\n6,4,0,4.00\n7,2,2,3\n",
+                 "1:1 2:4", "", 1, Join({P(6, kDistanceMismatch), P(7, kDistanceMismatch)})},
         ReadCase{"BlocksStackedInOneColumnSet", kPlanarTsv + "\t\t\t\n\n" + kLinearTsv + "\n" +
                                                     "平面移動\n回数\tｘ座標\tｙ座標\t距離\n1\t1\t0\t1.0\n",
                  "0:2 2:1 u:1", "15:1 19:1 u:1", 3, ""},
-        // The simulator's runs: one pupil each, the mode from the y column.
-        ReadCase{"SimulatorCsvPlanar", "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0,.0\n2,1,1,0,1.0\n", "0:2 2:1",
+        // Copied blocks after a chat turned their tabs into spaces, with names and notes between.
+        ReadCase{"TabsBecameSpaces",
+                 "山田：\n平面移動   \n回数 ｘ座標 ｙ座標 距離\n1 3 -2 3.6\n2  0  0  .0\n平均   1.8\n佐藤 10:31\n"
+                 "直線移動\u3000\n回数\u3000ｘ座標\u3000ｙ座標\u3000距離\n1\u30004\u30000\u30004.0\n",
+                 "0:1 2:1", "19:1", 2, ""},
+        // Lines ended by CR alone, as a Mac spreadsheet saves them.
+        ReadCase{"CarriageReturnsOnly", "平面移動\r回数,ｘ座標,ｙ座標,距離\r1,3,-2,3.6\r2,0,0,.0\r", "0:1 2:1", "", 1, ""},
+        // UTF-16 with its mark, both ways round: a spreadsheet's "Unicode text".
+        ReadCase{"Utf16LittleEndian", Utf16("平面移動\r\n回数\tｘ座標\tｙ座標\t距離\r\n1\t3\t-2\t3.6\r\n", false),
+                 "2:1", "", 1, ""},
+        ReadCase{"Utf16BigEndian", Utf16("直線移動\n1\t4\t0\t4.0\n", true), "", "19:1", 1, ""},
+        // Two saved files joined with copy /b: the second one's mark is where its block begins.
+        ReadCase{"FilesJoined", kPlanarCsv + kPlanarCsv.substr(0, 3) + "直線移動\r\n1,4,0,4.0\r\n", "0:1 2:1 u:1", "19:1",
+                 2, ""},
+        // The simulator's runs: one pupil each, each run's mode from its own y column.
+        ReadCase{"SimulatorCsvPlanar", "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0,.0\n2,1,0,1,1.0\n", "0:2 2:1",
                  "", 2, ""},
         ReadCase{"SimulatorCsvLinear", "run,trial,x,y,distance\n1,1,4,0,4.0\n1,2,-2,0,2.0\n2,1,0,0,.0\n", "",
                  "13:1 15:1 19:1", 2, ""},
+        ReadCase{"SimulatorCsvsAppended",
+                 "run,trial,x,y,distance\n1,1,3,-2,3.6\nrun,trial,x,y,distance\n1,1,4,0,4.0\n1,2,-2,0,2.0\n", "2:1",
+                 "13:1 19:1", 2, ""},
         // Each kind of trial that 30 staggers cannot leave in the table; the rest counts.
         ReadCase{"TrialsTheRulesCannotProducePlanar",
                  "平面移動\n回数,ｘ座標,ｙ座標,距離\n"
@@ -141,38 +187,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "3,0,0,.0\n"      // 8: trial 3 again
                  "4,-15,0,15.0\n"  // 9: beyond the wall at x = -14
                  "5,1,0,abc\n"     // 10
-                 "6,10,5,11.2\n",  // 11: a wall swallowed a stagger on the way: counts
+                 "6,10,5,11.2\n"   // 11: a wall swallowed a stagger on the way: counts
+                 "7,2147483647,0,1\n" // 12: beyond any int
+                 "99999999999999999999,0,0,.0\n", // 13
                  "2:1 7:1", "", 1,
                  Join({P(4, kUnreachable), P(5, kDistanceMismatch), P(6, kTrialNumberOutOfRange),
                        P(7, kTrialNumberOutOfRange), P(8, kTrialNumberRepeated), P(9, kUnreachable),
-                       P(10, kDistanceMismatch)})},
+                       P(10, kDistanceMismatch), P(12, kNumberOutOfRange), P(13, kNumberOutOfRange)})},
         ReadCase{"TrialsTheRulesCannotProduceLinear",
                  "直線移動\n回数,ｘ座標,ｙ座標,距離\n1,2,1,2.2\n2,31,0,31.0\n3,-2,0,2.0\n4,30,0,30.0\n", "", "13:1 u:1",
                  1, Join({P(3, kLinearYNotZero), P(4, kUnreachable)})},
         ReadCase{"EveryTrialBad", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,16,0,16.0\n", "", "", 0, P(3, kUnreachable)},
-        // Not the program's results: named with the line reading stopped at.
-        ReadCase{"Picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20), "", "", 0, P(1, kNotProgram)},
-        ReadCase{"AnotherCsv", "名前,点数\n山田,80\n", "", "", 0, P(1, kNotProgram)},
-        ReadCase{"AnotherShiftJisCsv", "\x96\xBC\x91\x4F,\x93\x5F\x90\x94\r\n", "", "", 0, P(1, kNotProgram)},
-        // Anything else in a Shift_JIS file makes its line not the program's: here 他 for 平.
-        ReadCase{"ShiftJisWithAnotherWord", "\x91\xBC\x96\xCA\x88\xDA\x93\xAE\r\n1,0,0,0\r\n", "", "", 0,
-                 P(1, kNotProgram)},
-        ReadCase{"EmptyFile", "", "", "", 0, P(0, kNotProgram)},
-        ReadCase{"ByteOrderMarkAndBlankLinesOnly", "\xEF\xBB\xBF\r\n\r\n", "", "", 0, P(0, kNotProgram)},
-        ReadCase{"HeadingsWithoutTrials", "平面移動\n回数,ｘ座標,ｙ座標,距離\n", "", "", 0, P(0, kNotProgram)},
-        ReadCase{"MissingHeadings", "平面移動\n1,3,-2,3.6\n", "", "", 0, P(2, kNotProgram)},
-        ReadCase{"ANoteAfterTheResults", kPlanarCsv + "よくできました\r\n", "0:1 2:1 u:1", "", 1, P(7, kNotProgram)},
-        ReadCase{"ALineCutShort", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n2,0,0\n3,1,0,1.0\n", "2:1", "", 1,
-                 P(4, kNotProgram)},
+        // A line of numbers in a pupil's results that is no trial is named; the rest counts.
+        ReadCase{"ALineCutShort", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n2,0,0\n3,1,0,1.0\n", "0:1 2:1", "", 1,
+                 P(4, kNotATrialLine)},
         ReadCase{"SimulatorRowCutShort", "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0\n", "2:1", "", 1,
-                 P(3, kNotProgram)}),
+                 P(3, kNotATrialLine)},
+        // Lines that are no results are nobody's problem: names, notes, a chat's lines.
+        ReadCase{"MissingHeadings", "平面移動\n1,3,-2,3.6\n", "2:1", "", 1, ""},
+        ReadCase{"ANoteAfterTheResults", kPlanarCsv + "よくできました\r\n", "0:1 2:1 u:1", "", 1, ""},
+        ReadCase{"HeadingsWithoutTrials", "平面移動\n回数,ｘ座標,ｙ座標,距離\n", "", "", 0, P(1, kNoTrials)},
+        // Trials whose mode no line gives cannot count, and say so once.
+        ReadCase{"TrialsWithoutAModeLine", "名前,山田\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n2,0,0,.0\n", "", "", 0,
+                 P(3, kNoModeLine)},
+        // Here 他 for 平: the mode line is gone.
+        ReadCase{"ShiftJisWithAnotherWord", "\x91\xBC\x96\xCA\x88\xDA\x93\xAE\r\n1,0,0,0\r\n", "", "", 0,
+                 P(2, kNoModeLine)},
+        // Not results at all: named as a whole.
+        ReadCase{"Picture", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x10", 20), "", "", 0, P(0, kNotProgram)},
+        ReadCase{"AnotherCsv", "名前,点数\n山田,80\n", "", "", 0, P(0, kNotProgram)},
+        ReadCase{"AnotherShiftJisCsv", "\x96\xBC\x91\x4F,\x93\x5F\x90\x94\r\n", "", "", 0, P(0, kNotProgram)},
+        ReadCase{"EmptyFile", "", "", "", 0, P(0, kNotProgram)},
+        ReadCase{"ByteOrderMarkAndBlankLinesOnly", "\xEF\xBB\xBF\r\n\r\n", "", "", 0, P(0, kNotProgram)}),
     [](const testing::TestParamInfo<ReadCase>& row) { return row.param.name; });
 
 TEST(ClassPool, ASourceOverTheSizeLimitIsLeftOutWhole)
 {
     ClassPool pool;
     const Source& big = pool.add("big.csv", std::string(kMaxSourceBytes + 1, '1'));
-    EXPECT_EQ(Problems(big), P(0, kTooLarge));
+    EXPECT_EQ(Problems(pool, big), P(0, kTooLarge));
     pool.add("a.csv", kPlanarCsv);
     EXPECT_EQ(pool.sources().size(), 2u);
     EXPECT_EQ(pool.pool(Mode::Planar).trials, 3);
@@ -183,7 +236,7 @@ TEST(ClassPool, AnUnreadSourceIsListedWithItsReason)
     ClassPool pool;
     const Source& s = pool.addUnread("gone.csv", kNotFound);
     EXPECT_EQ(s.name, "gone.csv");
-    EXPECT_EQ(Problems(s), P(0, kNotFound));
+    EXPECT_EQ(Problems(pool, s), P(0, kNotFound));
     EXPECT_TRUE(pool.empty());
 }
 
@@ -222,29 +275,133 @@ TEST_P(Duplicates, CountOnceAndTheSourceSaysSo)
     const Source& second = pool.add("second", c.second);
     EXPECT_EQ(second.pupils, c.secondPupils);
     EXPECT_EQ(second.duplicates, c.secondDuplicates);
-    EXPECT_EQ(Problems(second), c.secondProblems);
+    EXPECT_EQ(Problems(pool, second), c.secondProblems);
     EXPECT_EQ(pool.pool(Mode::Planar).trials + pool.pool(Mode::Linear).trials, before + second.trials);
     EXPECT_EQ(pool.pool(Mode::Planar).pupils + pool.pool(Mode::Linear).pupils, pupilsBefore + c.secondPupils);
 }
 
+const std::string kRepeatsFirst = std::string(kDuplicate) + "：「first」";
 const std::string kWithBadLine = "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,3,-2,3.6\n2,16,0,16.0\n";
 
 INSTANTIATE_TEST_SUITE_P(
     ClassPool, Duplicates,
     testing::Values(
-        AddedTwice{"SameFileAgain", kPlanarCsv, kPlanarCsv, 0, 1, P(1, kDuplicate)},
-        AddedTwice{"CopiedTextOfASavedFile", kPlanarCsv, kPlanarTsv, 0, 1, P(1, kDuplicate)},
-        AddedTwice{"ShiftJisOfASavedFile", kPlanarCsv, kPlanarShiftJis, 0, 1, P(1, kDuplicate)},
+        AddedTwice{"SameFileAgain", kPlanarCsv, kPlanarCsv, 0, 1, P(1, kRepeatsFirst)},
+        AddedTwice{"CopiedTextOfASavedFile", kPlanarCsv, kPlanarTsv, 0, 1, P(1, kRepeatsFirst)},
+        AddedTwice{"ShiftJisOfASavedFile", kPlanarCsv, kPlanarShiftJis, 0, 1, P(1, kRepeatsFirst)},
         AddedTwice{"SimulatorRunOfTheSameTrials", kPlanarTsv,
-                   "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0,.0\n1,3,15,15,21.2\n", 0, 1, P(2, kDuplicate)},
+                   "run,trial,x,y,distance\n1,1,3,-2,3.6\n1,2,0,0,.0\n1,3,15,15,21.2\n", 0, 1, P(2, kRepeatsFirst)},
         // Its bad line was named the first time.
-        AddedTwice{"AFileWithABadLine", kWithBadLine, kWithBadLine, 0, 1, P(1, kDuplicate)},
-        AddedTwice{"ABlockHoldingOneNewPupil", kPlanarTsv, kLinearTsv + kPlanarTsv, 1, 1, P(7, kDuplicate)},
+        AddedTwice{"AFileWithABadLine", kWithBadLine, kWithBadLine, 0, 1, P(1, kRepeatsFirst)},
+        AddedTwice{"ABlockHoldingOneNewPupil", kPlanarTsv, kLinearTsv + kPlanarTsv, 1, 1, P(7, kRepeatsFirst)},
         AddedTwice{"OneTrialDifferent", kPlanarTsv,
                    "平面移動\n回数\tｘ座標\tｙ座標\t距離\n1\t3\t-2\t3.6\n2\t0\t0\t.0\n3\t15\t14\t20.5\n", 1, 0, ""},
         AddedTwice{"SameTrialsInTheOtherMode", "平面移動\n回数,ｘ座標,ｙ座標,距離\n1,2,0,2.0\n",
                    "直線移動\n回数,ｘ座標,ｙ座標,距離\n1,2,0,2.0\n", 1, 0, ""}),
     [](const testing::TestParamInfo<AddedTwice>& row) { return row.param.name; });
+
+// A pupil's results as the program copies them: the first `trials` of a run of 51.
+std::string RunBlock(Mode mode, int trials, int seed)
+{
+    std::mt19937 random(static_cast<unsigned>(seed));
+    std::string text = std::string(mode == Mode::Planar ? "平面移動" : "直線移動") + "\n回数\tｘ座標\tｙ座標\t距離\n";
+    for (int n = 1; n <= trials; ++n) {
+        // Ends the walk can reach: |x| + |y| <= 30, even, away from the walls.
+        int x = static_cast<int>(random() % 11) - 5;
+        int y = mode == Mode::Planar ? static_cast<int>(random() % 11) - 5 : 0;
+        if ((x + y) % 2 != 0)
+            x += x < 0 ? 1 : -1;
+        const TrialRecord r = RecordOf(x + kOrigin, y + kOrigin);
+        text += std::to_string(n) + "\t" + std::string(r.xz) + "\t" + std::string(r.yz) + "\t" +
+                std::string(r.kr.view()) + "\n";
+    }
+    return text;
+}
+
+// A pupil who copied the results during the run and saved them at its end hands in both: the
+// beginning counts as the whole, in either order, and says whose beginning it is.
+TEST(ClassPool, TheBeginningOfAnotherSourcesResultsCountsAsTheLongerOnesOnly)
+{
+    for (const Mode mode : {Mode::Planar, Mode::Linear}) {
+        const std::string whole = RunBlock(mode, 51, 7);
+        const std::string copy = RunBlock(mode, 20, 7);
+        for (const bool copyFirst : {true, false}) {
+            SCOPED_TRACE(std::string(mode == Mode::Planar ? "planar" : "linear") + (copyFirst ? ", the copy first" : ", the file first"));
+            ClassPool pool;
+            pool.add(copyFirst ? "copy" : "saved", copyFirst ? copy : whole);
+            pool.add("other", RunBlock(mode, 51, 8));
+            pool.add(copyFirst ? "saved" : "copy", copyFirst ? whole : copy);
+            EXPECT_EQ(pool.pool(mode).pupils, 2);
+            EXPECT_EQ(pool.pool(mode).trials, 102);
+            EXPECT_EQ(static_cast<int64_t>(pool.pool(mode).measures.size()), 102);
+            const Source& copied = pool.sources()[copyFirst ? 0 : 2];
+            EXPECT_EQ(copied.pupils, 0);
+            EXPECT_EQ(copied.duplicates, 1);
+            EXPECT_EQ(Problems(pool, copied), P(1, std::string(kBeginningOf) + "：「saved」"));
+            EXPECT_EQ(pool.sources()[copyFirst ? 2 : 0].pupils, 1);
+        }
+    }
+}
+
+// Two pupils' first trials may agree by chance, but not for as many as ShortestSharedBeginning.
+TEST(ClassPool, AShortBeginningIsAnotherPupilsOwn)
+{
+    for (const Mode mode : {Mode::Planar, Mode::Linear}) {
+        const int shortest = ShortestSharedBeginning(mode);
+        EXPECT_GE(shortest, mode == Mode::Planar ? 4 : 9) << "two trials agree by chance too often for fewer";
+        EXPECT_LE(shortest, 12);
+        ClassPool pool;
+        pool.add("saved", RunBlock(mode, 51, 7));
+        pool.add("short", RunBlock(mode, shortest - 1, 7));
+        EXPECT_EQ(pool.pool(mode).pupils, 2) << (mode == Mode::Planar ? "planar" : "linear");
+        pool.add("long enough", RunBlock(mode, shortest, 7));
+        EXPECT_EQ(pool.pool(mode).pupils, 2) << (mode == Mode::Planar ? "planar" : "linear");
+        EXPECT_EQ(pool.sources()[2].duplicates, 1);
+    }
+}
+
+// What a page keeps across a reload gives the same pool again; a text of another kind, none.
+TEST(ClassPool, TheKeptTextRestoresTheSamePool)
+{
+    ClassPool pool;
+    pool.add("a.csv", kPlanarCsv);
+    pool.add("chat", "山田：\n" + RunBlock(Mode::Linear, 51, 3) + "佐藤\n" + RunBlock(Mode::Planar, 12, 4));
+    pool.add("copy", RunBlock(Mode::Linear, 20, 3));
+    pool.add("bad\tname.csv", kWithBadLine);
+    pool.addUnread("gone.csv", kNotFound);
+    const std::string kept = pool.KeptText();
+
+    ClassPool restored;
+    ASSERT_TRUE(restored.restore(kept));
+    EXPECT_EQ(restored.KeptText(), kept);
+    EXPECT_EQ(PlainReport(restored), PlainReport(pool));
+    EXPECT_EQ(JsonReport(restored), JsonReport(pool));
+    EXPECT_EQ(restored.pool(Mode::Linear).measures, pool.pool(Mode::Linear).measures);
+    // A later hand-in still meets what was read before the reload.
+    restored.add("copy again", RunBlock(Mode::Linear, 20, 3));
+    EXPECT_EQ(restored.sources().back().duplicates, 1);
+
+    for (const std::string& bad : {std::string(), std::string("randomwalk 1 planar 2,-4"), kept.substr(0, kept.size() / 2) + "R\tx",
+                                  kept + "R\t1\tp\t0\t0\tx\t1,16,0;\n"}) {
+        ClassPool other;
+        other.add("a.csv", kPlanarCsv);
+        EXPECT_FALSE(other.restore(bad)) << bad;
+        EXPECT_TRUE(other.sources().empty());
+    }
+}
+
+// A hostile file names its first bad lines and keeps no more.
+TEST(ClassPool, ProblemsPastTheMostNamedAreOneLine)
+{
+    std::string text = "平面移動\n";
+    for (int k = 0; k < 100000; ++k)
+        text += "1,2,3\n";
+    ClassPool pool;
+    const Source& s = pool.add("hostile.csv", text);
+    const std::vector<Problem> problems = pool.AllProblems(s);
+    ASSERT_EQ(problems.size(), kMostProblemsNamed + 1);
+    EXPECT_EQ(problems.back().reason, MoreProblems(100000 - kMostProblemsNamed));
+}
 
 TEST(ClassPool, ClearForgetsWhatWasRead)
 {
@@ -314,7 +471,7 @@ TEST(ClassPool, EveryReachableEndIsReadAndCountedAsTheWindowCounts)
                                          "\n回数,ｘ座標,ｙ座標,距離\n1," + std::string(record.xz) + "," +
                                          std::string(record.yz) + "," + std::string(record.kr.view()) + "\n";
                 const Source& s = pool.add("end", text);
-                ASSERT_EQ(s.trials, 1) << text << Problems(s);
+                ASSERT_EQ(s.trials, 1) << text << Problems(pool, s);
                 ++ends;
                 if (const int k = stats::CounterIndex(mode, {x, y}); k >= 0)
                     ++counts[static_cast<size_t>(k)];

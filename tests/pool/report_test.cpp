@@ -141,16 +141,26 @@ TEST(Reports, JsonLabelsTheCountsAsTheSimulatorDoesAndListsEverySource)
     EXPECT_NE(json.find(",\"mean_x\":-6,\"expected_mean_x\":"), std::string::npos) << json;
     EXPECT_NE(json.find("\"expected_mean_distance\":"), std::string::npos) << json;
     EXPECT_NE(json.find("{\"name\":\"p.csv\",\"mode\":\"planar\",\"pupils\":1,\"trials\":3,\"duplicates\":0,"
-                        "\"problems\":[]}"),
+                        "\"results\":[{\"pupil\":\"p.csv\",\"mode\":\"planar\",\"line\":1,\"trials\":3,\"counted\":true,"
+                        "\"standing\":null}],\"problems\":[]}"),
               std::string::npos)
         << json;
+    const std::string repeats = "すでに読んだ結果と同じです：「p.csv」";
     EXPECT_NE(json.find("{\"name\":\"again \\\"p\\\".tsv\",\"mode\":null,\"pupils\":0,\"trials\":0,\"duplicates\":1,"
-                        "\"problems\":[{\"file\":\"again \\\"p\\\".tsv\",\"line\":1,\"reason\":\"すでに読んだ結果と同じです\"}]}"),
+                        "\"results\":[{\"pupil\":\"again \\\"p\\\".tsv\",\"mode\":\"planar\",\"line\":1,\"trials\":3,"
+                        "\"counted\":false,\"standing\":\"" + repeats + "\"}],"
+                        "\"problems\":[{\"file\":\"again \\\"p\\\".tsv\",\"line\":1,\"reason\":\"" + repeats + "\"}]}"),
               std::string::npos)
         << json;
-    EXPECT_TRUE(json.ends_with("{\"name\":\"bad.csv\",\"mode\":null,\"pupils\":0,\"trials\":0,\"duplicates\":0,"
-                               "\"problems\":[{\"file\":\"bad.csv\",\"line\":1,\"reason\":\"結果のファイルではありません\"}]}]}\n"))
+    EXPECT_NE(json.find("{\"name\":\"bad.csv\",\"mode\":null,\"pupils\":0,\"trials\":0,\"duplicates\":0,\"results\":[],"
+                        "\"problems\":[{\"file\":\"bad.csv\",\"line\":0,\"reason\":\"結果のファイルではありません\"}]}"),
+              std::string::npos)
         << json;
+    // Each pupil's name as the hand-in gives it.
+    ClassPool chat;
+    chat.add("chat.txt", "山田：\n平面移動\n1,1,0,1.0\n");
+    EXPECT_NE(JsonReport(chat).find("\"results\":[{\"pupil\":\"山田\",\"mode\":\"planar\",\"line\":2,"), std::string::npos)
+        << JsonReport(chat);
 }
 
 TEST(Reports, JsonStaysValidForAnyFileName)
@@ -171,7 +181,7 @@ TEST(Reports, PlainNamesEachSourceAndItsProblems)
     const std::string text = PlainReport(pool);
     EXPECT_NE(text.find("モード: 平面移動　　人数: 2 人　　試行: 4 回"), std::string::npos) << text;
     EXPECT_NE(text.find("\n  p.csv: 平面移動　1 人　3 回\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("\n  p2.csv: 数えた結果なし　同じ結果 1 人分\n    すでに読んだ結果と同じです（1 行目）\n"),
+    EXPECT_NE(text.find("\n  p2.csv: 数えた結果なし　ほかと重なる結果 1 人分\n    すでに読んだ結果と同じです：「p.csv」（1 行目）\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\n    この位置には 30 回で行けません（4 行目）\n"), std::string::npos) << text;

@@ -691,7 +691,7 @@ TEST_P(PoolOfSimulatedRuns, CountsWhatTheSimulatorCounted)
     else
         EXPECT_EQ(got.Array("x"), expected.Array("x"));
     EXPECT_EQ(Member(pooled.out, mode == "planar" ? "linear" : "planar"), "") << "the other mode has no data";
-    EXPECT_NE(pooled.out.find("\"mode\":\"" + mode + "\",\"pupils\":40,\"trials\":2040,\"duplicates\":0,\"problems\":[]"),
+    EXPECT_NE(pooled.out.find("\"mode\":\"" + mode + "\",\"pupils\":40,\"trials\":2040,\"duplicates\":0,\"results\":["),
               std::string::npos)
         << pooled.out;
 }
@@ -715,15 +715,35 @@ TEST(Cli, PoolOnlyReadsAndListsWhatCannotCount)
     chmod(results.path().c_str(), 0444);
     const struct stat before = StatOf(results.path());
 
-    const Output o = Sim({"--pool", results.path(), picture.path(), "/nonexistent/b.csv", "/tmp", results.path()});
+    // A folder is read as the files below it, hidden ones left out; one with none says so.
+    char folderName[] = "/tmp/randomwalk-pool-folder-XXXXXX";
+    const std::string folder = mkdtemp(folderName);
+    const std::string pupil = folder + "/山田";
+    mkdir(pupil.c_str(), 0700);
+    const std::string inFolder = pupil + "/ランダムウォーク-20261214-0905.csv";
+    const std::string hidden = folder + "/.hidden.csv";
+    const std::string empty = folder + "/empty";
+    mkdir(empty.c_str(), 0700);
+    for (const std::string& path : {inFolder, hidden}) {
+        std::ofstream out(path, std::ios::binary);
+        out << "直線移動\n1,2,0,2.0\n";
+    }
+
+    const Output o = Sim({"--pool", results.path(), picture.path(), "/nonexistent/b.csv", folder, empty, results.path()});
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.err, "");
     for (const std::string& line : {"  " + results.path() + ": 平面移動　1 人　1 回\n    この位置には 30 回で行けません（4 行目）\n",
-                                   "  " + picture.path() + ": 数えた結果なし\n    結果のファイルではありません（1 行目）\n",
+                                   "  " + picture.path() + ": 数えた結果なし\n    結果のファイルではありません\n",
                                    std::string("  /nonexistent/b.csv: 数えた結果なし\n    ファイルが見つかりません\n"),
-                                   std::string("  /tmp: 数えた結果なし\n    ファイルを読めません\n"),
-                                   "  " + results.path() + ": 数えた結果なし　同じ結果 1 人分\n"})
+                                   "  " + inFolder + ": 直線移動　1 人　1 回\n",
+                                   "  " + empty + ": 数えた結果なし\n    結果のファイルではありません\n",
+                                   "  " + results.path() + ": 数えた結果なし　ほかと重なる結果 1 人分\n"})
         EXPECT_NE(o.out.find(line), std::string::npos) << line << o.out;
+    EXPECT_EQ(o.out.find(".hidden"), std::string::npos) << o.out;
+    for (const std::string& path : {inFolder, hidden})
+        unlink(path.c_str());
+    for (const std::string& path : {pupil, empty, folder})
+        rmdir(path.c_str());
 
     const struct stat after = StatOf(results.path());
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);

@@ -41,16 +41,41 @@ protected:
 
 TEST_F(OpenFilesTest, AFileIsReadUpToTheLimitPlusOneAndWhatCannotBeReadSaysWhy)
 {
-    const std::vector<forms::OpenedFile> files =
-        ui::readAll({path("a.csv"), path("big.csv"), path("gone.csv"), folder.path()}, 20);
-    ASSERT_EQ(files.size(), 4u);
+    const std::vector<forms::OpenedFile> files = ui::readAll({path("a.csv"), path("big.csv"), path("gone.csv")}, 20);
+    ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files[0].name, "a.csv");
     EXPECT_EQ(files[0].bytes, "平面移動\r\n");
     EXPECT_EQ(files[1].bytes.size(), 21u) << "one byte past the limit shows the file is larger";
-    EXPECT_TRUE(files[1].error.empty());
+    EXPECT_EQ(files[1].failure, forms::OpenedFile::Failure::None);
     EXPECT_EQ(files[2].name, "gone.csv");
-    EXPECT_FALSE(files[2].error.empty());
-    EXPECT_FALSE(files[3].error.empty()) << "a folder";
+    EXPECT_EQ(files[2].failure, forms::OpenedFile::Failure::Unreadable);
+}
+
+// A learning platform's hand-ins unpacked: a folder for each pupil.
+TEST_F(OpenFilesTest, AFolderIsReadAsEveryFileBelowItNamedFromTheFolderOn)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("6年1組/山田/結果")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("6年1組/佐藤")));
+    write("6年1組/山田/結果/a.csv", "1");
+    write("6年1組/佐藤/b.csv", "2");
+    write("6年1組/.hidden.csv", "3");
+    const std::vector<forms::OpenedFile> files = ui::readAll({path("6年1組"), path("a.csv")}, 20);
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files[0].name, "6年1組/佐藤/b.csv");
+    EXPECT_EQ(files[0].bytes, "2");
+    EXPECT_EQ(files[1].name, "6年1組/山田/結果/a.csv");
+    EXPECT_EQ(files[2].name, "a.csv");
+}
+
+TEST_F(OpenFilesTest, AFolderOfMoreFilesThanAClassHandsInStopsWithOneLineForTheRest)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("many")));
+    for (std::size_t k = 0; k <= forms::kMostDroppedFiles; ++k)
+        write(("many/" + std::to_string(k) + ".csv").c_str(), "x");
+    const std::vector<forms::OpenedFile> files = ui::readAll({path("many")}, 20);
+    ASSERT_EQ(files.size(), forms::kMostDroppedFiles + 1);
+    EXPECT_EQ(files.back().failure, forms::OpenedFile::Failure::TooMany);
+    EXPECT_EQ(files.back().name, "many");
 }
 
 TEST_F(OpenFilesTest, TheOpenDialogGivesEveryChosenFileAndACancelGivesNothing)

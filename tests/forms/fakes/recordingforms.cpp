@@ -2,6 +2,8 @@
 
 #include "tests/forms/fakes/calltext.h"
 
+#include "pool/inflate.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -126,8 +128,10 @@ std::vector<std::string> Canvas::layer()
     return lines;
 }
 
-Window::Window(Runtime& runtime, std::string windowName, std::string windowCaption, WindowEvents& events)
-    : name(std::move(windowName)), caption(std::move(windowCaption)), m_runtime(runtime), m_events(events)
+Window::Window(Runtime& runtime, std::string windowName, std::string windowCaption, const TwipsRect& area,
+               WindowEvents& events)
+    : name(std::move(windowName)), caption(std::move(windowCaption)), innerArea(area), m_runtime(runtime),
+      m_events(events)
 {
     m_runtime.windows.push_back(this);
     m_runtime.desk().opened(*this, m_events);
@@ -135,6 +139,10 @@ Window::Window(Runtime& runtime, std::string windowName, std::string windowCapti
 
 Window::~Window()
 {
+    for (Runtime::Held& h : m_runtime.m_held) {
+        if (h.owner == this)
+            h.owner = nullptr;
+    }
     std::erase(m_runtime.windows, this);
     m_runtime.desk().closed(*this);
     if (m_runtime.mainWindow == this)
@@ -172,9 +180,16 @@ forms::Line& Window::addLine(std::string_view name_, int, int, int, int)
     return add(std::make_unique<Rule>(std::string(name_)));
 }
 
-Picture& Window::addPicture(std::string_view name_, const TwipsRect&, Border)
+Picture& Window::addPicture(std::string_view name_, const TwipsRect& box, Border)
 {
+    boxes[std::string(name_)] = box;
     return add(std::make_unique<Canvas>(std::string(name_)));
+}
+
+forms::List& Window::addList(std::string_view name_, const TwipsRect& box)
+{
+    boxes[std::string(name_)] = box;
+    return add(std::make_unique<Lines>(std::string(name_)));
 }
 
 Sprite& Window::addSprite(std::string_view name_, Picture&, const TwipsRect&, const Bitmap&)
@@ -269,6 +284,10 @@ void Window::activate()
 void Window::Unload()
 {
     unloaded = true;
+    for (Runtime::Held& h : m_runtime.m_held) {
+        if (h.owner == this)
+            h.owner = nullptr;
+    }
     if (forms::Window* main = m_runtime.desk().unloading(*this))
         main->Show();
     shown = false;
@@ -292,10 +311,42 @@ void Timer::tick()
 
 Runtime::~Runtime() = default;
 
-std::unique_ptr<forms::Window> Runtime::newWindow(std::string_view name, std::string_view caption, const TwipsRect&,
-                                                  WindowEvents& events)
+std::unique_ptr<forms::Window> Runtime::newWindow(std::string_view name, std::string_view caption,
+                                                  const TwipsRect& innerArea, WindowEvents& events)
 {
-    return std::make_unique<Window>(*this, std::string(name), std::string(caption), events);
+    return std::make_unique<Window>(*this, std::string(name), std::string(caption), innerArea, events);
+}
+
+void Runtime::answer(Window& owner, std::function<void()> answer)
+{
+    if (holdAnswers)
+        m_held.push_back({&owner, std::move(answer)});
+    else
+        answer();
+}
+
+void Runtime::answerHeld()
+{
+    std::vector<Held> held = std::move(m_held);
+    m_held.clear();
+    for (Held& h : held) {
+        if (h.owner)
+            h.answer();
+    }
+}
+
+void Runtime::pasteText(forms::Window& owner, std::string_view, std::function<void(std::string)> pasted)
+{
+    answer(dynamic_cast<Window&>(owner), [this, pasted = std::move(pasted)] { pasted(clipboard); });
+}
+
+void Runtime::inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
+                      std::function<void(std::optional<std::string>)> inflated)
+{
+    ++inflations;
+    answer(dynamic_cast<Window&>(owner), [bytes = std::string(deflated), size, inflated = std::move(inflated)] {
+        inflated(rw::pool::Inflate(bytes, size));
+    });
 }
 
 std::unique_ptr<forms::Timer> Runtime::newTimer(int intervalMs, std::function<void()> tick)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -197,6 +198,16 @@ private:
     std::vector<std::string>* m_target = &drawn;
 };
 
+class Lines final : public Recorded<forms::List> {
+public:
+    using Recorded::Recorded;
+    void setFont(const Font& f) override { font = f; }
+    void setLines(std::span<const ListLine> shown) override { lines.assign(shown.begin(), shown.end()); }
+
+    std::vector<ListLine> lines;
+    Font font;
+};
+
 struct MenuItem final : public MenuEntry {
     MenuItem(std::string entryText, bool isCheck) : text(std::move(entryText)), check(isCheck) {}
     void setEnabled(bool usable) override { enabled = usable; }
@@ -215,7 +226,8 @@ class Runtime;
 
 class Window final : public forms::Window {
 public:
-    Window(Runtime& runtime, std::string windowName, std::string windowCaption, WindowEvents& events);
+    Window(Runtime& runtime, std::string windowName, std::string windowCaption, const TwipsRect& area,
+           WindowEvents& events);
     ~Window() override;
 
     CommandButton& addButton(std::string_view name, const TwipsRect& box, std::string_view caption) override;
@@ -223,6 +235,7 @@ public:
     Label& addLabel(std::string_view name, const TwipsRect& box, std::string_view caption) override;
     forms::Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) override;
     Picture& addPicture(std::string_view name, const TwipsRect& box, Border border) override;
+    forms::List& addList(std::string_view name, const TwipsRect& box) override;
     Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& box, const Bitmap& bitmap) override;
     void sendToBack(Control&) override {}
     void setTabOrder(std::span<Control* const> order) override;
@@ -267,6 +280,9 @@ public:
 
     const std::string name;
     const std::string caption;
+    TwipsRect innerArea;
+    // Each control's box, by name.
+    std::map<std::string, TwipsRect> boxes;
     bool shown = false;
     bool unloaded = false;
     bool iconHidden = false;
@@ -344,22 +360,26 @@ public:
     // The open dialog answers with filesToOpen at once; none is a cancel.
     void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
                    std::function<void(std::vector<OpenedFile>)> opened) override;
-    // The clipboard's text, at once.
-    void pasteText(forms::Window&, std::string_view, std::function<void(std::string)> pasted) override
-    {
-        pasted(clipboard);
-    }
+    // The clipboard's text, at once, or when answerHeld() is called while holdAnswers is on.
+    void pasteText(forms::Window& owner, std::string_view, std::function<void(std::string)> pasted) override;
+    // zlib's inflation, at once, or held as the pasted text is.
+    void inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
+                 std::function<void(std::optional<std::string>)> inflated) override;
+    std::optional<TwipsRect> workArea() const override { return area; }
     void post(std::function<void()> work) override { m_posted.push_back(std::move(work)); }
     void trace(std::string_view event) override { traced.emplace_back(event); }
     void End() override { ++ends; }
-    void keepForReload(std::string_view text) override { kept = text; }
-    std::string keptForReload() override { return kept; }
+    void keepForReload(Kept what, std::string_view text) override { kept[what] = text; }
+    std::string keptForReload(Kept what) override { return kept[what]; }
     void setUnsavedWork(bool on) override { unsaved = on; }
 
     // Runs the work posted so far, as the event loop would once the handler is over.
     void runPosted();
     // Answers the open question, as the user would.
     void answer(int button);
+    // Gives the answers held back so far (a browser's, which come after the handler that asked),
+    // except those of windows unloaded since: they go nowhere.
+    void answerHeld();
 
     // The open windows, by name.
     Window* window(std::string_view name) const;
@@ -372,12 +392,26 @@ public:
     std::vector<std::string> openTitles; // each open dialog's title and filter
     std::vector<std::string> traced;
     int ends = 0;
+    // Where windows can be seen whole; none, as a platform that cannot tell.
+    std::optional<TwipsRect> area;
+    // Clipboard texts and inflations answer only when answerHeld() is called.
+    bool holdAnswers = false;
+    // Inflations asked for so far.
+    int inflations = 0;
     // What a browser tab would keep across a reload, and whether leaving would ask.
-    std::string kept;
+    std::map<Kept, std::string> kept;
     bool unsaved = false;
 
 private:
+    struct Held {
+        Window* owner;
+        std::function<void()> answer;
+    };
+    friend class Window;
+    void answer(Window& owner, std::function<void()> answer);
+
     std::deque<std::function<void()>> m_posted;
+    std::vector<Held> m_held;
 };
 
 // A multimedia control that keeps every property set: "Stop", "Close", "FileName pinpon.wav", ...

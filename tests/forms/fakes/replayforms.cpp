@@ -191,6 +191,24 @@ public:
     using TracedControl::TracedControl;
 };
 
+class TracedList final : public TracedControl<forms::List> {
+public:
+    using TracedControl::TracedControl;
+    void setFont(const Font& f) override
+    {
+        say("font " + font(f));
+        m_inner.setFont(f);
+    }
+    void setLines(std::span<const ListLine> lines) override
+    {
+        std::string said = "lines";
+        for (const ListLine& line : lines)
+            said += " " + quoted(line.text) + (line.attention ? "!" : "");
+        say(said);
+        m_inner.setLines(lines);
+    }
+};
+
 class TracedPicture final : public TracedLook<Picture> {
 public:
     using TracedLook::TracedLook;
@@ -387,6 +405,11 @@ public:
     {
         say("picture " + std::string(name) + " " + box(r) + (border == Border::None ? " borderless" : ""));
         return keep<TracedPicture>(name, inner->addPicture(name, r, border));
+    }
+    forms::List& addList(std::string_view name, const TwipsRect& r) override
+    {
+        say("list " + std::string(name) + " " + box(r));
+        return keep<TracedList>(name, inner->addList(name, r));
     }
     Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& r, const Bitmap& bitmap) override
     {
@@ -620,6 +643,14 @@ void Runtime::pasteText(forms::Window& owner, std::string_view refusedNote, std:
     // The text the program copied last, whatever the platform's clipboard holds.
     note(static_cast<Window&>(owner).name() + " paste " + quoted(refusedNote));
     pasted(m_copied);
+}
+
+void Runtime::inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
+                      std::function<void(std::optional<std::string>)> inflated)
+{
+    note(static_cast<Window&>(owner).name() + " inflate " + std::to_string(deflated.size()) + " to " +
+         std::to_string(size));
+    m_platform.inflate(*static_cast<Window&>(owner).inner, deflated, size, std::move(inflated));
 }
 
 void Runtime::drop(std::string_view window, std::vector<OpenedFile> files)

@@ -38,6 +38,8 @@ public:
     void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
                    std::function<void(std::vector<OpenedFile>)> opened) override;
     void pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) override;
+    void inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
+                 std::function<void(std::optional<std::string>)> inflated) override;
     void post(std::function<void()> work) override;
     void trace(std::string_view event) override { m_platform.trace(event); }
     void End() override;
