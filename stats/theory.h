@@ -61,7 +61,7 @@ struct Theory {
 
 // Precondition: 0 <= staggers <= kMaxStaggers. With the edges and 30 staggers, every number is
 // bit for bit what FinalPositions and Expect give: the edged walk is stepped in the same order.
-// About a millisecond or two for 1000 staggers (bench/theory_bench.cpp).
+// A few milliseconds at most for 1000 staggers (bench/theory/theory_bench.cpp).
 Theory TheoryOf(Mode mode, Field field, int staggers = kStaggersPerTrial);
 
 namespace detail {
