@@ -1,6 +1,6 @@
 #include "graphs/theoryoverlay.h"
 
-#include "stats/walkstats.h"
+#include "stats/theory.h"
 
 namespace graphs {
 
@@ -13,9 +13,10 @@ constexpr double kLabelMarginPx = 6.0; // between the label and the picture's ri
 
 const rw::stats::Expectation& expectationOf(rw::Mode mode)
 {
-    // Exact, and quick to work out, but no need to do it twice.
-    static const rw::stats::Expectation planar = rw::stats::Expect(rw::stats::FinalPositions(rw::Mode::Planar));
-    static const rw::stats::Expectation linear = rw::stats::Expect(rw::stats::FinalPositions(rw::Mode::Linear));
+    // The main window's trials: 30 staggers on its edged field. Exact, and quick to work out, but
+    // no need to do it twice.
+    static const rw::stats::Expectation planar = rw::stats::TheoryOf(rw::Mode::Planar, rw::Field::Edged).expectation();
+    static const rw::stats::Expectation linear = rw::stats::TheoryOf(rw::Mode::Linear, rw::Field::Edged).expectation();
     return mode == rw::Mode::Planar ? planar : linear;
 }
 

@@ -8,17 +8,18 @@
 
 namespace rw::stats {
 
-GridPoint Stagger(Mode mode, int a, GridPoint from)
+GridPoint Stagger(Mode mode, int a, GridPoint from, Field field)
 {
     assert(a >= 1 && a <= 4);
+    const bool open = field == Field::Open;
     GridPoint to = from;
     switch (a) {
     case 1:
-        if (from.x < kGridHigh)
+        if (open || from.x < kGridHigh)
             ++to.x;
         break;
     case 2:
-        if (from.y > kGridLow) {
+        if (open || from.y > kGridLow) {
             if (mode == Mode::Planar)
                 --to.y;
             else
@@ -26,11 +27,11 @@ GridPoint Stagger(Mode mode, int a, GridPoint from)
         }
         break;
     case 3:
-        if (from.x > kGridLow)
+        if (open || from.x > kGridLow)
             --to.x;
         break;
     case 4:
-        if (from.y < kGridHigh) {
+        if (open || from.y < kGridHigh) {
             if (mode == Mode::Planar)
                 ++to.y;
             else
@@ -41,8 +42,8 @@ GridPoint Stagger(Mode mode, int a, GridPoint from)
     return to;
 }
 
-FinalPositions::FinalPositions(Mode mode, int staggers)
-    : m_mode(mode), m_staggers(staggers), m_side(2 * staggers + 1),
+FinalPositions::FinalPositions(Mode mode, int staggers, Field field)
+    : m_mode(mode), m_field(field), m_staggers(staggers), m_side(2 * staggers + 1),
       m_p(static_cast<size_t>(m_side) * static_cast<size_t>(m_side), 0.0)
 {
     assert(staggers >= 0);
@@ -59,7 +60,7 @@ FinalPositions::FinalPositions(Mode mode, int staggers)
                 if (p == 0.0)
                     continue;
                 for (int a = 1; a <= 4; ++a)
-                    next[index(Stagger(mode, a, {x, y}))] += p / 4.0;
+                    next[index(Stagger(mode, a, {x, y}, field))] += p / 4.0;
             }
         }
         m_p.swap(next);

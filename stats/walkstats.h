@@ -5,6 +5,7 @@
 // numbers that share no code with the engine that produced them.
 
 #include "engine/walkdisplay.h"
+#include "engine/walkfield.h"
 #include "engine/walkstate.h"
 
 #include <array>
@@ -17,22 +18,26 @@ namespace rw::stats {
 // The walker's position after one stagger in direction a (1..4) from grid position (x, y):
 // the move rule with its guards. Planar: 1 right, 2 up, 3 left, 4 down, each only inside
 // 1..30. Linear: 1 and 3 move along x inside 1..30; 2 and 4 move along x without bound,
-// because their guards test y, which stays at the origin.
+// because their guards test y, which stays at the origin. On the open field there are no
+// guards: every stagger moves.
 struct GridPoint {
     int x = kOrigin;
     int y = kOrigin;
     friend bool operator==(const GridPoint&, const GridPoint&) = default;
 };
-GridPoint Stagger(Mode mode, int a, GridPoint from);
+GridPoint Stagger(Mode mode, int a, GridPoint from, Field field = Field::Edged);
 
 // The probability of every final position after a number of staggers from the origin, each
 // of the four directions drawn with probability 1/4. Computed by stepping the whole
-// distribution one stagger at a time, so it is exact up to double rounding.
+// distribution one stagger at a time, so it is exact up to double rounding. It steps every square
+// a walk of that length could reach, edges or not: the plain reference for a few dozen staggers;
+// theory.h works out the same numbers far faster.
 class FinalPositions {
 public:
-    explicit FinalPositions(Mode mode, int staggers = kStaggersPerTrial);
+    explicit FinalPositions(Mode mode, int staggers = kStaggersPerTrial, Field field = Field::Edged);
 
     Mode mode() const { return m_mode; }
+    Field field() const { return m_field; }
     int staggers() const { return m_staggers; }
 
     // Grid coordinates, origin at (15, 15); 0 for a position that cannot be reached.
@@ -45,6 +50,7 @@ public:
 
 private:
     Mode m_mode;
+    Field m_field;
     int m_staggers;
     int m_side;
     std::vector<double> m_p; // m_side * m_side, row-major by y

@@ -4,9 +4,10 @@
 #include "tools/progress.h"
 #include "tools/simreport.h"
 #include "tools/simulator.h"
-#include "stats/walkstats.h"
+#include "stats/theory.h"
 
 #include "engine/generator.h"
+#include "engine/walkfield.h"
 #include "pool/classpool.h"
 #include "pool/inflate.h"
 #include "pool/intake.h"
@@ -34,6 +35,7 @@ using namespace rw;
 
 // The help, in the words of the window and its help text: no program terms left unexplained.
 constexpr std::string_view kHelpEnglish = R"help(Usage: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]
+                      [--staggers K] [--open-field]
        randomwalk-sim --pool FILE... [--json | --csv]
 
 Repeats the drunkard's-walk experiment many times, without a window, by the program's own
@@ -53,13 +55,23 @@ x = 15, y = 15 (distance 15√2).
   --mode M     planar or 平面移動 (the default): the walker steps up, down, left or right;
                linear or 直線移動: it steps left or right along the x axis only
   --runs N     how many runs, 1 to 1000000000 (default 1)
+  --staggers K how many random steps the walker makes in each trial, 1 to 1000 (default
+               30, as in the window)
+  --open-field the walker walks on an open field without edges, and every step moves it.
+               By default it walks on the window's field, where a step that would cross
+               the field's edge leaves it standing, as in the window.
+               With --staggers other than 30 or with --open-field, each run is 51 trials
+               of that many steps on that field, made one after another at once: the
+               window makes no such trials, and its timers play no part.
   --seed S     0 to 18446744073709551615: the same seed gives the same results. Without it,
                each call gives new results, and the table and the JSON show the seed used.
   --json       one JSON object instead of the table: "mode", "seed", "runs", "trials",
                "counts" (the 31 counts of the dosu column), "classes" (planar mode: the
                class of each of the first 15 counts) or "x" (linear mode: the final x of
                each count), "uncounted", "mean_distance", "expected" (31 expected counts),
-               "expected_mean_distance"
+               "expected_mean_distance". With --staggers other than 30 or --open-field,
+               "staggers" and "field" ("edged" or "open") follow "trials", and the
+               expected counts are those of that many steps on that field.
   --csv        one line per trial instead of the table, after the line
                run,trial,x,y,distance (run from 1; trial is the column of the result
                table, 1 to 51; x, y and distance as the result table shows them)
@@ -91,12 +103,14 @@ x = 15, y = 15 (distance 15√2).
 Advanced: --kernel engine|scalar|avx2|avx512 chooses how the runs are computed. engine
 makes each run through the program's own engine, one at a time; the others compute many
 runs at once (avx2 and avx512 only on processors with those instructions). All give the
-same results; by default the fastest is used.
+same results; by default the fastest is used. They make the window's trials only: with
+--staggers other than 30 or --open-field, the trials are made as described there.
 
 On a terminal, a line on standard error shows how far a long job has come.
 )help";
 
 constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--mode planar|linear] [--runs N] [--seed S] [--json | --csv] [--threads T]
+                       [--staggers K] [--open-field]
         randomwalk-sim --pool ファイル... [--json | --csv]
 
 酔っぱらいの足どり(ランダムウォーク)の実験を、画面を出さずに何回もくり返します。
@@ -115,6 +129,11 @@ constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--m
   --mode M     planar または 平面移動（指定しないときはこれ）: 上下左右にふらつきます
                linear または 直線移動: ｘ軸の上を左右だけにふらつきます
   --runs N     実験の回数、1 から 1000000000 まで（指定しないときは 1）
+  --staggers K 1 回の試行でふらつく回数、1 から 1000 まで（指定しないときは画面と同じ 30）
+  --open-field 端のない広い場所を歩きます。どのふらつきでも 1 歩動きます。指定しないときは
+               画面と同じ場所を歩き、端をこえるふらつきではその場にとどまります。
+               どちらかを指定すると、その回数、その場所でふらつく試行 51 回を、タイマーを
+               待たずに続けて行って 1 回の実験とします（画面ではできない試行です）。
   --seed S     乱数の種、0 から 18446744073709551615 まで。同じ種なら同じ結果になります。
                指定しないと毎回ちがう結果になり、使った種を表と JSON に示します。
   --json       表のかわりに JSON を一つ出力します:
@@ -122,6 +141,9 @@ constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--m
                 "classes"（平面移動: はじめの 15 個の度数の階級）または
                 "x"（直線移動: それぞれの度数のｘ座標）, "uncounted"（計数外）,
                 "mean_distance", "expected"（期待度数 31 個）, "expected_mean_distance"}
+               30 以外の --staggers や --open-field を指定すると、"trials" のあとに
+               "staggers"（ふらつく回数）と "field"（"edged" 端あり、"open" 端なし）が入り、
+               期待度数はその回数、その場所でふらつくときのものになります。
   --csv        表のかわりに、1 行目の run,trial,x,y,distance に続けて、試行ごとに 1 行を
                出力します（run は実験の番号、trial は結果の表の列 1〜51、x, y, distance は
                結果の表と同じ書き方）
@@ -152,7 +174,8 @@ constexpr std::string_view kHelpJapanese = R"help(使い方: randomwalk-sim [--m
 上級者向け: --kernel engine|scalar|avx2|avx512 で計算のしかたを選べます。engine は
 プログラムのエンジンで 1 回ずつ計算し、ほかはたくさんの実験をまとめて計算します（avx2 と
 avx512 は、その命令のある CPU だけ）。どれでも結果は同じで、指定しないときはいちばん速い
-ものを使います。
+ものを使います。使うのは画面と同じ試行のときだけで、30 以外の --staggers や --open-field
+では、上に書いたように試行を行います。
 
 端末では、長い計算の進みぐあいを標準エラー出力に示します。
 )help";
@@ -180,6 +203,8 @@ struct Options {
     Format format = Format::Plain;
     int threads = 0; // 0: one per core
     std::optional<sim::KernelId> kernel;
+    int staggers = kStaggersPerTrial;
+    Field field = Field::Edged;
     bool help = false;
     bool pool = false;
     std::vector<std::string> poolFiles; // "-" for standard input
@@ -233,7 +258,7 @@ Options ParseArguments(int argc, char** argv)
         };
 
         if (!simulationOption && (arg == "--mode" || arg == "--runs" || arg == "--seed" || arg == "--threads" ||
-                                  arg == "--kernel"))
+                                  arg == "--kernel" || arg == "--staggers" || arg == "--open-field"))
             simulationOption = arg;
 
         if (arg == "--pool") {
@@ -251,6 +276,11 @@ Options ParseArguments(int argc, char** argv)
                                  "'"};
         } else if (arg == "--runs") {
             options.runs = ParseWhole<int64_t>(arg, value(), 1, 1'000'000'000);
+        } else if (arg == "--staggers") {
+            options.staggers = ParseWhole<int>(arg, value(), 1, kMaxStaggers);
+        } else if (arg == "--open-field") {
+            noValue();
+            options.field = Field::Open;
         } else if (arg == "--seed") {
             options.seed = ParseWhole<uint64_t>(arg, value(), 0, UINT64_MAX);
         } else if (arg == "--threads") {
@@ -414,6 +444,8 @@ int main(int argc, char** argv)
         plan.seed = options.seed ? *options.seed : EntropySeed();
         plan.runs = options.runs;
         plan.kernel = options.kernel ? *options.kernel : sim::BestKernel();
+        plan.staggers = options.staggers;
+        plan.field = options.field;
         // No --threads: one per core.
         const int threads = options.threads > 0 ? options.threads : std::numeric_limits<int>::max();
         plan.threads = sim::UsableThreads(threads, plan.runs);
@@ -428,7 +460,9 @@ int main(int argc, char** argv)
         sim::Summary summary;
         summary.mode = plan.mode;
         summary.seed = plan.seed;
-        summary.perTrial = stats::Expect(stats::FinalPositions(plan.mode));
+        summary.staggers = plan.staggers;
+        summary.field = plan.field;
+        summary.perTrial = stats::TheoryOf(plan.mode, plan.field, plan.staggers).expectation();
         if (options.format == Format::Csv) {
             sim::CsvWriter csv(stdout);
             summary.totals = sim::SimulateRuns(

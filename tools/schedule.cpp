@@ -126,7 +126,7 @@ Totals EndCounts::ToTotals(Mode mode) const
             const int dx = gridX - kOrigin;
             const int dy = gridY - kOrigin;
             totals.trials += count;
-            totals.bySquare[static_cast<size_t>(dx * dx + dy * dy)] += count;
+            totals.CountSquare(dx * dx + dy * dy, count);
             if (const int k = CounterOf(mode, gridX, record.distance); k >= 0)
                 totals.counts[static_cast<size_t>(k)] += count;
             else

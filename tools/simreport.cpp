@@ -49,17 +49,34 @@ stats::ChiSquare Summary::Test() const
     return stats::PearsonChiSquare(observed, probabilities);
 }
 
+namespace {
+
+bool WindowsTrials(const Summary& s)
+{
+    return s.staggers == kStaggersPerTrial && s.field == Field::Edged;
+}
+
+} // namespace
+
 void WritePlain(std::FILE* out, const Summary& s)
 {
     std::fprintf(out, "酔っぱらいの足どり(ランダムウォーク)　シミュレーション\n");
-    std::fprintf(out, "モード: %s　　実験: %lld 回　　試行: %lld 回　　シード: %llu\n\n",
+    std::fprintf(out, "モード: %s　　実験: %lld 回　　試行: %lld 回　　シード: %llu\n",
                  std::string(pool::ModeCaption(s.mode)).c_str(), static_cast<long long>(s.totals.runs),
                  static_cast<long long>(s.totals.trials), static_cast<unsigned long long>(s.seed));
+    if (!WindowsTrials(s)) {
+        std::fprintf(out, "1 回の試行でふらつく回数: %d 回　　歩く場所: %s\n", s.staggers,
+                     s.field == Field::Edged ? "画面と同じ、端のある場所" : "端のない広い場所");
+    }
+    std::fprintf(out, "\n");
 
     std::fputs(pool::PlainCountTable(CountsOf(s)).c_str(), out);
-    if (s.mode == Mode::Planar) {
+    if (s.mode == Mode::Planar && s.field == Field::Edged) {
         // Only the final position (15, 15) lies beyond the last class: its distance is 15 sqrt(2).
         std::fprintf(out, "どの階級にも入らなかった試行: %lld 回（ｘ＝15、ｙ＝15 で終わった試行。距離 %d√2 は階級の外）\n",
+                     static_cast<long long>(s.totals.uncounted), kPlanarClasses);
+    } else if (s.mode == Mode::Planar) {
+        std::fprintf(out, "どの階級にも入らなかった試行: %lld 回（距離 %d√2 以上で終わった試行）\n",
                      static_cast<long long>(s.totals.uncounted), kPlanarClasses);
     }
     std::fprintf(out, "\n");
@@ -77,6 +94,10 @@ void WriteJson(std::FILE* out, const Summary& s)
     json += "\",\"seed\":" + std::to_string(s.seed);
     json += ",\"runs\":" + std::to_string(s.totals.runs);
     json += ",\"trials\":" + std::to_string(s.totals.trials);
+    if (!WindowsTrials(s)) {
+        json += ",\"staggers\":" + std::to_string(s.staggers);
+        json += std::string(",\"field\":\"") + (s.field == Field::Edged ? "edged" : "open") + "\"";
+    }
     json += "," + pool::JsonCountMembers(CountsOf(s));
     json += "}\n";
     std::fputs(json.c_str(), out);

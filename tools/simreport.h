@@ -16,8 +16,11 @@ namespace rw::sim {
 struct Summary {
     Mode mode = Mode::Planar;
     uint64_t seed = 0;
+    // The trials' staggers and field, shown only when they are not the window's.
+    int staggers = kStaggersPerTrial;
+    Field field = Field::Edged;
     Totals totals;
-    stats::Expectation perTrial; // exact, for one trial
+    stats::Expectation perTrial; // exact, for one trial of those staggers on that field
 
     double MeanDistance() const;
     // Expected count of dosu(k) over all the trials.

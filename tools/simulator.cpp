@@ -134,6 +134,15 @@ int32_t RunClockStartMs(uint64_t seed, int64_t run)
     return static_cast<int32_t>((first + (run % kDayMs) * kRunLengthMs) % kDayMs);
 }
 
+void Totals::CountSquare(int64_t n, int64_t count)
+{
+    assert(n >= 0);
+    const auto at = static_cast<size_t>(n);
+    if (bySquare.size() <= at)
+        bySquare.resize(at + 1, 0);
+    bySquare[at] += count;
+}
+
 double Totals::DistanceSum() const
 {
     double sum = 0.0;
@@ -149,7 +158,9 @@ Totals& Totals::operator+=(const Totals& other)
     for (size_t k = 0; k < counts.size(); ++k)
         counts[k] += other.counts[k];
     uncounted += other.uncounted;
-    for (size_t n = 0; n < bySquare.size(); ++n)
+    if (bySquare.size() < other.bySquare.size())
+        bySquare.resize(other.bySquare.size(), 0);
+    for (size_t n = 0; n < other.bySquare.size(); ++n)
         bySquare[n] += other.bySquare[n];
     return *this;
 }
@@ -186,8 +197,26 @@ void AddRun(const RunResult& run, Totals& totals)
         const int n = x * x + y * y;
         if (n > kLargestSquare)
             throw std::logic_error("result table holds a position out of reach");
-        ++totals.bySquare[static_cast<size_t>(n)];
+        totals.CountSquare(n, 1);
     }
+}
+
+void RenderTrials(Mode mode, std::span<const WalkEnd> ends, RunResult& result)
+{
+    assert(ends.size() == static_cast<size_t>(kTrialsPerRun));
+    result = RunResult{};
+    for (size_t column = 0; column < ends.size(); ++column) {
+        const int dx = ends[column].x - kOrigin;
+        const int dy = ends[column].y - kOrigin;
+        const double distance = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+        // Shown coordinates may pass 99 here, beyond the window's texts (RecordOf).
+        result.table[RowIndex(TableRow::xz)][column] = IntegerText(dx);
+        result.table[RowIndex(TableRow::yz)][column] = IntegerText(dy);
+        result.table[RowIndex(TableRow::kr)][column] = OneDecimalText(distance);
+        if (const int k = CounterOf(mode, ends[column].x, distance); k >= 0)
+            ++result.counts[static_cast<size_t>(k)];
+    }
+    result.trials = static_cast<int>(ends.size());
 }
 
 bool CheckedAgainstTheEngine(uint64_t generatorState, int64_t run)
@@ -215,13 +244,33 @@ struct Worker {
     std::vector<RunEnds> chunkEnds;
     RunResult engineRun;
     RunResult replayedRun;
+    std::vector<WalkEnd> trialEnds = std::vector<WalkEnd>(kTrialsPerRun);
 };
+
+// A run of trials made at once into the totals, as AddRun adds the window's.
+void AddTrials(Mode mode, std::span<const WalkEnd> ends, Totals& totals)
+{
+    ++totals.runs;
+    totals.trials += static_cast<int64_t>(ends.size());
+    for (const WalkEnd& end : ends) {
+        const int dx = end.x - kOrigin;
+        const int dy = end.y - kOrigin;
+        const int n = dx * dx + dy * dy;
+        totals.CountSquare(n, 1);
+        if (const int k = CounterOf(mode, end.x, std::sqrt(static_cast<double>(n))); k >= 0)
+            ++totals.counts[static_cast<size_t>(k)];
+        else
+            ++totals.uncounted;
+    }
+}
 
 // SimulateRuns, with the replay of a batched kernel given.
 Totals Simulate(const Plan& plan, ReplayFunction replay, const RunSink& onRun, const ProgressSink& onProgress)
 {
     assert(plan.runs >= 0);
-    const bool batched = plan.kernel != KernelId::Engine;
+    assert(plan.staggers >= 1 && plan.staggers <= kMaxStaggers);
+    const bool windows = plan.WindowsTrials();
+    const bool batched = windows && plan.kernel != KernelId::Engine;
     if (!KernelAvailable(plan.kernel))
         throw std::invalid_argument("the " + std::string(KernelName(plan.kernel)) + " kernel needs " +
                                     std::string(KernelNeeds(plan.kernel)) + ", which this processor lacks");
@@ -240,8 +289,9 @@ Totals Simulate(const Plan& plan, ReplayFunction replay, const RunSink& onRun, c
         workers.push_back(std::make_unique<Worker>(plan.mode));
     // Kept for the runs' reports only.
     const auto blockSize = static_cast<size_t>(std::min(blocks.blockRuns, plan.runs));
-    std::vector<RunResult> blockRuns(onRun && !batched ? blockSize : 0);
+    std::vector<RunResult> blockRuns(onRun && windows && !batched ? blockSize : 0);
     std::vector<RunEnds> blockEnds(onRun && batched ? blockSize : 0);
+    std::vector<WalkEnd> blockTrialEnds(onRun && !windows ? blockSize * kTrialsPerRun : 0);
 
     const auto engineWork = [&](Worker& w, int64_t first, int64_t count) {
         for (int64_t run = first; run < first + count; ++run) {
@@ -279,12 +329,25 @@ Totals Simulate(const Plan& plan, ReplayFunction replay, const RunSink& onRun, c
         }
         w.totals.runs += count;
     };
+    const auto trialsWork = [&](Worker& w, int64_t first, int64_t count) {
+        for (int64_t run = first; run < first + count; ++run) {
+            std::span<WalkEnd> ends = w.trialEnds;
+            if (onRun)
+                ends = std::span(blockTrialEnds).subspan(static_cast<size_t>(run % blocks.blockRuns) * kTrialsPerRun,
+                                                         kTrialsPerRun);
+            Generator generator(RunGeneratorState(plan.seed, run));
+            MakeTrials(plan.mode, plan.field, plan.staggers, generator, ends);
+            AddTrials(plan.mode, ends, w.totals);
+        }
+    };
 
     RunInBlocks(
         blocks,
         [&](int thread, int64_t first, int64_t count) {
             Worker& w = *workers[static_cast<size_t>(thread)];
-            if (batched)
+            if (!windows)
+                trialsWork(w, first, count);
+            else if (batched)
                 batchedWork(w, first, count);
             else
                 engineWork(w, first, count);
@@ -294,9 +357,12 @@ Totals Simulate(const Plan& plan, ReplayFunction replay, const RunSink& onRun, c
                 RunResult rendered;
                 for (int64_t run = first; run < first + count; ++run) {
                     const auto slot = static_cast<size_t>(run % blocks.blockRuns);
-                    if (batched)
+                    if (!windows)
+                        RenderTrials(plan.mode, std::span(blockTrialEnds).subspan(slot * kTrialsPerRun, kTrialsPerRun),
+                                     rendered);
+                    else if (batched)
                         RenderRun(schedule, blockEnds[slot], rendered);
-                    onRun(run, batched ? rendered : blockRuns[slot]);
+                    onRun(run, batched || !windows ? rendered : blockRuns[slot]);
                 }
             }
             if (onProgress)

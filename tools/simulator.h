@@ -4,7 +4,8 @@
 // discrete-event scheduler in simulated milliseconds, the window becomes an object that keeps the
 // result table, the usable flags and the timers, and the program's generator reads the simulated
 // clock. Many runs at once go through a batched kernel (kernels.h) that replays the schedule of a
-// run recorded from this engine and run control (schedule.h).
+// run recorded from this engine and run control (schedule.h). Trials of another number of staggers,
+// or on an open field, which the window does not make, are made at once (engine/trials.h).
 
 #include "engine/generator.h"
 #include "engine/lanes.h"
@@ -12,8 +13,10 @@
 #include "engine/randomsource.h"
 #include "engine/runcontrol.h"
 #include "engine/runpanel.h"
+#include "engine/trials.h"
 #include "engine/walkdisplay.h"
 #include "engine/walkengine.h"
+#include "engine/walkfield.h"
 #include "engine/walkstate.h"
 
 #include <array>
@@ -219,7 +222,8 @@ private:
 uint64_t RunGeneratorState(uint64_t seed, int64_t run);
 int32_t RunClockStartMs(uint64_t seed, int64_t run);
 
-// The squared distances a final position can have: up to 30 squared, in linear mode.
+// The squared distances a final position of the window's trials can have: up to 30 squared, in
+// linear mode.
 inline constexpr int kLargestSquare = kStaggersPerTrial * kStaggersPerTrial;
 
 struct Totals {
@@ -229,8 +233,10 @@ struct Totals {
     int64_t uncounted = 0;
     // Recorded trials by their squared distance n = (x - 15)^2 + (y - 15)^2: the distances' sum is
     // formed from these in one fixed order, so it does not depend on how the runs were spread.
-    std::array<int64_t, kLargestSquare + 1> bySquare{};
+    // As long as the largest n counted (up to 1000 squared), whichever runs counted it.
+    std::vector<int64_t> bySquare;
 
+    void CountSquare(int64_t n, int64_t trials);
     double DistanceSum() const;
     Totals& operator+=(const Totals& other);
     friend bool operator==(const Totals&, const Totals&) = default;
@@ -263,6 +269,13 @@ struct Plan {
     int64_t runs = 1;
     int threads = 1;
     KernelId kernel = KernelId::Engine;
+    // Trials other than the window's (30 staggers with the edges) are not the window's run:
+    // each run is kTrialsPerRun trials made at once (MakeTrials) with the generator of the run,
+    // and the kernel is not asked.
+    int staggers = kStaggersPerTrial; // 1..kMaxStaggers
+    Field field = Field::Edged;
+
+    bool WindowsTrials() const { return staggers == kStaggersPerTrial && field == Field::Edged; }
 };
 
 // Runs simulated together before their results are reported; what a simulation holds at a time,
@@ -271,6 +284,10 @@ struct Plan {
 inline constexpr int64_t kEngineBlockRuns = 512;
 inline constexpr int64_t kBatchedBlockRuns = 16384;
 inline constexpr int64_t kUnreportedBatchedBlockRuns = 65536;
+
+// The result of a run of trials made at once, whose ends are ends[0..kTrialsPerRun - 1], as the
+// window would have recorded them in its table and counters.
+void RenderTrials(Mode mode, std::span<const WalkEnd> ends, RunResult& result);
 
 // A batched kernel's runs that also go through the engine, which must give the same table and
 // counters: the first run, and about one in 256 of the others, spread over every lane of the kernel.

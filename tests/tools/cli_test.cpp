@@ -1,5 +1,6 @@
 // randomwalk-sim as a teacher runs it: arguments in, text out, an exit status.
 
+#include "stats/theory.h"
 #include "stats/walkstats.h"
 
 #include "engine/numbertext.h"
@@ -213,7 +214,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadArguments{"PoolWithoutFiles", {"--pool", "--json"}, "--pool needs at least one file"},
         BadArguments{"PoolWithRuns", {"--pool", "a.csv", "--runs", "3"}, "--pool cannot be combined with --runs"},
         BadArguments{"ModeBeforePool", {"--mode", "linear", "--pool", "a.csv"}, "--pool cannot be combined with --mode"},
-        BadArguments{"PoolWithValue", {"--pool=a.csv"}, "--pool takes no value"}),
+        BadArguments{"PoolWithValue", {"--pool=a.csv"}, "--pool takes no value"},
+        BadArguments{"NoStaggers", {"--staggers", "0"}, "--staggers must be a whole number from 1 to 1000, not '0'"},
+        BadArguments{"TooManyStaggers", {"--staggers=1001"},
+                     "--staggers must be a whole number from 1 to 1000, not '1001'"},
+        BadArguments{"StaggersNotANumber", {"--staggers", "thirty"},
+                     "--staggers must be a whole number from 1 to 1000, not 'thirty'"},
+        BadArguments{"StaggersWithFraction", {"--staggers", "2.5"},
+                     "--staggers must be a whole number from 1 to 1000, not '2.5'"},
+        BadArguments{"StaggersWithoutValue", {"--runs", "3", "--staggers"}, "--staggers needs a value"},
+        BadArguments{"OpenFieldWithValue", {"--open-field=yes"}, "--open-field takes no value"},
+        BadArguments{"PoolWithStaggers", {"--pool", "a.csv", "--staggers", "5"},
+                     "--pool cannot be combined with --staggers"},
+        BadArguments{"OpenFieldBeforePool", {"--open-field", "--pool", "a.csv"},
+                     "--pool cannot be combined with --open-field"}),
     [](const testing::TestParamInfo<BadArguments>& row) { return row.param.name; });
 
 // Every way of producing output, each to a full disk: one line naming the reason, and a failure.
@@ -270,11 +284,20 @@ TEST_P(Help, SpeaksTheLanguageOfTheLocaleAndNamesEveryOption)
     } else {
         EXPECT_TRUE(o.out.starts_with("Usage:" + usage)) << o.out;
         EXPECT_NE(o.out.find("from √2 up to, but not including, 2√2"), std::string::npos) << "what a class holds";
-        EXPECT_EQ(o.out.find("stagger"), std::string::npos) << "a word of the code, not of the classroom";
+        // A word of the code, not of the classroom: only in the names of its option and its key.
+        size_t words = 0;
+        size_t names = 0;
+        for (size_t at = o.out.find("stagger"); at != std::string::npos; at = o.out.find("stagger", at + 1)) {
+            ++words;
+            names += (at >= 2 && o.out.compare(at - 2, 10, "--staggers") == 0) ||
+                     (at >= 1 && o.out.compare(at - 1, 10, "\"staggers\"") == 0);
+        }
+        EXPECT_EQ(words, names) << "\"stagger\" outside --staggers and \"staggers\"";
     }
     for (const char* named : {"--mode", "平面移動", "直線移動", "--runs", "--seed", "--json", "\"classes\"", "\"x\"",
                               "--csv", "run,trial,x,y,distance", "--threads", "--help", "--kernel", "dosu", "--pool",
-                              "\"sources\"", "\"mean_x\"", "Shift_JIS"})
+                              "\"sources\"", "\"mean_x\"", "Shift_JIS", "--staggers", "--open-field", "\"field\"",
+                              "\"open\""})
         EXPECT_NE(o.out.find(named), std::string::npos) << named;
 }
 
@@ -459,6 +482,108 @@ TEST_P(JsonOutput, IsOneObjectWhoseCountsAddUp)
 
 INSTANTIATE_TEST_SUITE_P(Cli, JsonOutput, testing::Values("planar", "linear"),
                          [](const testing::TestParamInfo<std::string>& row) { return row.param; });
+
+struct OtherTrials {
+    std::string name;
+    Mode mode;
+    std::vector<std::string> args; // --staggers and --open-field
+    int staggers;
+    Field field;
+};
+
+void PrintTo(const OtherTrials& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OtherTrialsJson : public testing::TestWithParam<OtherTrials> {};
+
+// Trials the window does not make say which they are, and expect what theory expects of them.
+TEST_P(OtherTrialsJson, NamesTheTrialsAndExpectsTheirTheory)
+{
+    const OtherTrials& c = GetParam();
+    const auto run = [&c](const std::string& format) {
+        std::vector<std::string> args = {"--mode", c.mode == Mode::Planar ? "planar" : "linear", "--runs", "40",
+                                         "--seed", "5"};
+        if (!format.empty())
+            args.push_back(format);
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        return Sim(args);
+    };
+    const Output o = run("--json");
+    ASSERT_EQ(o.status, 0) << o.err;
+    const JsonObject json(o.out);
+    ASSERT_TRUE(json.ok()) << o.out;
+    EXPECT_EQ(json.keys(), (std::vector<std::string>{"mode", "seed", "runs", "trials", "staggers", "field", "counts",
+                                                     c.mode == Mode::Planar ? "classes" : "x", "uncounted",
+                                                     "mean_distance", "expected", "expected_mean_distance"}));
+    EXPECT_EQ(json.Number("staggers"), c.staggers);
+    EXPECT_EQ(json.String("field"), c.field == Field::Open ? "open" : "edged");
+    const double trials = json.Number("trials");
+    EXPECT_EQ(trials, 40 * 51);
+    const std::vector<double>& counts = json.Array("counts");
+    EXPECT_EQ(std::accumulate(counts.begin(), counts.end(), 0.0), trials - json.Number("uncounted"));
+
+    const stats::Theory theory = stats::TheoryOf(c.mode, c.field, c.staggers);
+    const std::vector<double>& expected = json.Array("expected");
+    ASSERT_EQ(expected.size(), 31u);
+    for (size_t k = 0; k < 31; ++k)
+        EXPECT_DOUBLE_EQ(expected[k], theory.counters[k] * trials) << "dosu(" << k << ")";
+    EXPECT_DOUBLE_EQ(json.Number("expected_mean_distance"), theory.meanDistance);
+    EXPECT_NEAR(json.Number("mean_distance"), theory.meanDistance, 5 * theory.SdDistance() / std::sqrt(trials));
+
+    // The same runs as CSV rows give the same counts, and their table's own texts.
+    const Output csv = run("--csv");
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    const std::vector<std::string> lines = Lines(csv.out);
+    ASSERT_EQ(lines.size(), 1u + 40 * 51);
+    std::vector<double> fromRows(31, 0.0);
+    for (size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = Split(lines[i], ',');
+        ASSERT_EQ(f.size(), 5u) << lines[i];
+        const int x = std::stoi(f[2]);
+        const int y = std::stoi(f[3]);
+        EXPECT_EQ(f[2], IntegerText(x).view());
+        EXPECT_EQ(f[3], IntegerText(y).view());
+        EXPECT_EQ(f[4], OneDecimalText(std::sqrt(static_cast<double>(x * x + y * y))).view()) << lines[i];
+        if (const int k = stats::CounterIndex(c.mode, {x + kOrigin, y + kOrigin}); k >= 0)
+            ++fromRows[static_cast<size_t>(k)];
+    }
+    EXPECT_EQ(fromRows, counts);
+
+    // The table names them too.
+    const Output plain = run("");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_NE(plain.out.find("1 回の試行でふらつく回数: " + std::to_string(c.staggers) + " 回　　歩く場所: " +
+                             (c.field == Field::Open ? "端のない広い場所\n" : "画面と同じ、端のある場所\n")),
+              std::string::npos)
+        << plain.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cli, OtherTrialsJson,
+    testing::Values(OtherTrials{"PlanarOpen100", Mode::Planar, {"--staggers", "100", "--open-field"}, 100, Field::Open},
+                    OtherTrials{"PlanarOpenThirty", Mode::Planar, {"--open-field"}, 30, Field::Open},
+                    OtherTrials{"LinearEdged480", Mode::Linear, {"--staggers=480"}, 480, Field::Edged},
+                    OtherTrials{"LinearOpenOne", Mode::Linear, {"--open-field", "--staggers", "1"}, 1, Field::Open},
+                    OtherTrials{"PlanarOpen1000", Mode::Planar, {"--staggers", "1000", "--open-field"}, 1000,
+                                Field::Open}),
+    [](const testing::TestParamInfo<OtherTrials>& row) { return row.param.name; });
+
+// The window's own trials, asked for by name, are the window's: not a byte differs.
+TEST(Cli, ThirtyStaggersWithTheEdgesAreTheWindowsTrials)
+{
+    for (const std::string format : {"--json", "--csv", "--runs"}) {
+        std::vector<std::string> args = {"--mode", "linear", "--runs", "7", "--seed", "12"};
+        if (format != "--runs")
+            args.push_back(format);
+        const Output plain = Sim(args);
+        args.insert(args.end(), {"--staggers", "30"});
+        const Output named = Sim(args);
+        ASSERT_EQ(plain.status, 0);
+        EXPECT_EQ(named.out, plain.out) << format;
+    }
+}
 
 // --- CSV -------------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "tools/kernels.h"
 #include "tools/simulator.h"
+#include "stats/theory.h"
 #include "stats/walkstats.h"
 
 #include "engine/generator.h"
@@ -302,6 +303,86 @@ TEST_P(SimulatedTrials, MatchTheExactDistribution)
 INSTANTIATE_TEST_SUITE_P(Modes, SimulatedTrials, testing::Values(Mode::Planar, Mode::Linear),
                          [](const testing::TestParamInfo<Mode>& row) {
                              return row.param == Mode::Planar ? "Planar" : "Linear";
+                         });
+
+// --- Trials the window does not make ---------------------------------------------------------
+
+struct OtherTrials {
+    Mode mode;
+    Field field;
+    int staggers;
+};
+
+void PrintTo(const OtherTrials& t, std::ostream* os)
+{
+    *os << (t.mode == Mode::Planar ? "planar, " : "linear, ") << t.staggers << " staggers"
+        << (t.field == Field::Open ? ", open field" : ", with the edges");
+}
+
+class SimulatedOtherTrials : public testing::TestWithParam<OtherTrials> {
+protected:
+    static constexpr int64_t kRuns = 400; // 20 400 trials
+};
+
+// The simulator's counts and distances, as its reports take them, against the exact theory of
+// that many staggers on that field.
+TEST_P(SimulatedOtherTrials, MatchTheExactDistribution)
+{
+    const OtherTrials& t = GetParam();
+    const stats::Theory theory = stats::TheoryOf(t.mode, t.field, t.staggers);
+    Plan plan{t.mode, 8128, kRuns, 2, BestKernel()};
+    plan.staggers = t.staggers;
+    plan.field = t.field;
+
+    // The window's view of each trial: the class of its distance in planar mode, its x in linear.
+    const std::vector<double>& probabilities = t.mode == Mode::Planar ? theory.distanceClasses : theory.finalX;
+    std::vector<int64_t> byCell(probabilities.size() + 1, 0); // the last: where theory puts nothing
+    const Totals totals = SimulateRuns(plan, [&](int64_t, const RunResult& r) {
+        ASSERT_EQ(r.trials, kTrialsPerRun);
+        for (size_t column = 0; column < static_cast<size_t>(r.trials); ++column) {
+            const int x = CellInteger(r.table[RowIndex(TableRow::xz)][column]);
+            const int y = CellInteger(r.table[RowIndex(TableRow::yz)][column]);
+            EXPECT_EQ(r.table[RowIndex(TableRow::kr)][column].view(),
+                      OneDecimalText(std::sqrt(static_cast<double>(x * x + y * y))).view());
+            const int cell = t.mode == Mode::Planar ? stats::DistanceClassOfSquare(x * x + y * y) : x - theory.lowestX;
+            ++byCell[cell >= 0 && cell < static_cast<int>(probabilities.size()) ? static_cast<size_t>(cell)
+                                                                                 : probabilities.size()];
+        }
+    });
+    ASSERT_EQ(totals.trials, kRuns * kTrialsPerRun);
+    std::vector<double> cells = probabilities;
+    cells.push_back(0.0);
+    const stats::ChiSquare byClass = stats::PearsonChiSquare(byCell, cells);
+    EXPECT_GT(byClass.pValue, 1e-4) << "final positions: chi-square " << byClass.statistic << ", "
+                                    << byClass.degreesOfFreedom << " degrees of freedom";
+
+    // The main window's counters, which the reports test, the uncounted trials included.
+    std::vector<int64_t> observed(totals.counts.begin(), totals.counts.end());
+    observed.push_back(totals.uncounted);
+    std::vector<double> expected(theory.counters.begin(), theory.counters.end());
+    expected.push_back(theory.uncounted);
+    const stats::ChiSquare byCounter = stats::PearsonChiSquare(observed, expected);
+    EXPECT_GT(byCounter.pValue, 1e-4) << "counters: chi-square " << byCounter.statistic << ", "
+                                      << byCounter.degreesOfFreedom << " degrees of freedom";
+
+    const double n = static_cast<double>(totals.trials);
+    EXPECT_NEAR(totals.DistanceSum() / n, theory.meanDistance, 5 * theory.SdDistance() / std::sqrt(n));
+
+    // As with the window's trials, the threads change nothing.
+    plan.threads = 1;
+    EXPECT_TRUE(SimulateRuns(plan) == totals);
+}
+
+INSTANTIATE_TEST_SUITE_P(Staggers, SimulatedOtherTrials,
+                         testing::Values(OtherTrials{Mode::Planar, Field::Open, 30},
+                                         OtherTrials{Mode::Planar, Field::Edged, 120},
+                                         OtherTrials{Mode::Planar, Field::Open, 480},
+                                         OtherTrials{Mode::Linear, Field::Edged, 120},
+                                         OtherTrials{Mode::Linear, Field::Open, 7}),
+                         [](const testing::TestParamInfo<OtherTrials>& row) {
+                             return std::string(row.param.mode == Mode::Planar ? "Planar" : "Linear") +
+                                    (row.param.field == Field::Open ? "Open" : "Edged") +
+                                    std::to_string(row.param.staggers);
                          });
 
 } // namespace
