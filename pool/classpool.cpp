@@ -5,6 +5,7 @@
 
 #include "engine/numbertext.h"
 #include "engine/walkrule.h"
+#include "stats/theory.h"
 #include "stats/walkstats.h"
 
 #include <algorithm>
@@ -47,29 +48,26 @@ struct Rules {
     Rules()
     {
         for (const Mode mode : {Mode::Planar, Mode::Linear}) {
-            const stats::FinalPositions positions(mode);
-            const stats::Expectation e = stats::Expect(positions);
+            const stats::Theory exact = stats::TheoryOf(mode, Field::Edged);
             Theory& t = theory[Index(mode)];
-            t.counters = e.counters;
-            t.uncounted = e.uncounted;
-            t.meanDistance = e.distance;
-            double squares = 0.0;
-            double same = 0.0; // the probability that two trials end on the same position
+            t.counters = exact.counters;
+            t.uncounted = exact.uncounted;
+            t.meanDistance = exact.meanDistance;
+            t.sdDistance = exact.SdDistance();
+            // The linear mode's mean x is shown beside its |x|; planar mode shows none.
+            t.meanX = mode == Mode::Linear ? exact.meanX : 0.0;
+            // Where a trial can end, and how likely two trials end at the same place.
+            const stats::FinalPositions positions(mode);
+            double same = 0.0;
             for (int y = positions.low(); y <= positions.high(); ++y) {
                 for (int x = positions.low(); x <= positions.high(); ++x) {
                     const double p = positions.Probability(x, y);
                     if (p <= 0.0)
                         continue;
                     reachable[Index(mode)][static_cast<size_t>((y - kLow) * kSide + (x - kLow))] = true;
-                    const double dx = x - kOrigin;
-                    const double dy = y - kOrigin;
-                    squares += p * (dx * dx + dy * dy);
                     same += p * p;
-                    if (mode == Mode::Linear)
-                        t.meanX += p * dx;
                 }
             }
-            t.sdDistance = std::sqrt(std::max(0.0, squares - t.meanDistance * t.meanDistance));
             shortestSharedBeginning[Index(mode)] =
                 std::max(2, static_cast<int>(std::ceil(std::log(1e-9) / std::log(same))));
         }
