@@ -74,6 +74,10 @@ public:
     // dropped.
     virtual void inflate(Window& owner, std::string_view deflated, std::size_t size,
                          std::function<void(std::optional<std::string>)> inflated) = 0;
+    // Asks which folder to read, and gives `opened` every file below it as a drop of the folder
+    // gives them (Window::onDropFiles); nothing on a cancel.
+    virtual void openFolder(Window& owner, std::string_view title, std::size_t maxBytes,
+                            std::function<void(std::vector<OpenedFile>)> opened) = 0;
     // The clipboard's text, given to `pasted` now or once the platform has it. Where the platform
     // may refuse it (a browser without the permission), `owner` says `refusedNote` in one line.
     virtual void pasteText(Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) = 0;

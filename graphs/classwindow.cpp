@@ -165,9 +165,10 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
     OptionLinear->onChosen([this] { show(Mode::Linear); });
 
     w.addMenuEntry("ファイルを追加...", forms::Shortcut::Open, [this] { chooseFiles(); });
+    w.addMenuEntry("フォルダーを追加...", forms::Shortcut::None, [this] { chooseFolder(); });
     w.addMenuEntry("貼り付け", forms::Shortcut::Paste, [this] { paste(); });
     w.addMenuSeparator();
-    w.addMenuCheck("理論値を隠す", [this](bool hidden) {
+    w.addMenuCheck("期待度数と期待値を隠す", [this](bool hidden) {
         m_theoryHidden = hidden;
         refresh();
     });
@@ -195,7 +196,7 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
         this->runtime().copyText(text);
     });
     w.addMenuSeparator();
-    m_needData.push_back(&w.addMenuEntry("すべて消す", forms::Shortcut::None, [this] { clear(); }));
+    m_clear = &w.addMenuEntry("すべて消す", forms::Shortcut::None, [this] { clear(); });
     w.onMenuAboutToShow([this] { refreshMenu(); });
 
     w.onDropFiles(rw::pool::kMaxSourceBytes, [this](std::vector<forms::OpenedFile> files) { addFiles(std::move(files)); });
@@ -284,8 +285,14 @@ void ClassWindow::keep()
 
 void ClassWindow::chooseFiles()
 {
-    runtime().openFiles(window(), "結果のファイルを追加", "結果のファイル (*.csv *.tsv *.txt)", rw::pool::kMaxSourceBytes,
+    runtime().openFiles(window(), "結果のファイルを追加", "結果のファイル (*.csv *.tsv *.txt *.zip)", rw::pool::kMaxSourceBytes,
                         [this](std::vector<forms::OpenedFile> files) { addFiles(std::move(files)); });
+}
+
+void ClassWindow::chooseFolder()
+{
+    runtime().openFolder(window(), "結果のフォルダーを追加", rw::pool::kMaxSourceBytes,
+                         [this](std::vector<forms::OpenedFile> files) { addFiles(std::move(files)); });
 }
 
 void ClassWindow::paste()
@@ -333,6 +340,8 @@ void ClassWindow::refreshMenu()
     const bool data = m_pool.pool(m_mode).trials > 0;
     for (forms::MenuEntry* entry : m_needData)
         entry->setEnabled(data);
+    // Anything read can be cleared, a file that gave nothing too.
+    m_clear->setEnabled(!m_pool.sources().empty());
 }
 
 void ClassWindow::refresh()
@@ -341,18 +350,18 @@ void ClassWindow::refresh()
     const rw::pool::Theory& theory = rw::pool::TheoryOf(m_mode);
     if (p.trials == 0) {
         LabelCount->setCaption(std::string(rw::pool::ModeCaption(m_mode)) + "　まだ結果がありません");
-        LabelMean->setCaption(m_mode == Mode::Planar ? "距離の平均の理論値　" + decimalText(theory.meanDistance, 2)
-                                                     : "｜ｘ｜の平均の理論値　" + decimalText(theory.meanDistance, 2));
+        LabelMean->setCaption(m_mode == Mode::Planar ? "距離の平均の期待値　" + decimalText(theory.meanDistance, 2)
+                                                     : "｜ｘ｜の平均の期待値　" + decimalText(theory.meanDistance, 2));
     } else {
         LabelCount->setCaption(std::string(rw::pool::ModeCaption(m_mode)) + "　" + count(p.pupils) + " 人　" + count(p.trials) +
                                " 回");
         if (m_mode == Mode::Planar)
-            LabelMean->setCaption("距離の平均　" + decimalText(p.MeanDistance(), 2) + "（理論値 " +
+            LabelMean->setCaption("距離の平均　" + decimalText(p.MeanDistance(), 2) + "（期待値 " +
                                   decimalText(theory.meanDistance, 2) + "）");
         else
-            LabelMean->setCaption("｜ｘ｜の平均　" + decimalText(p.MeanDistance(), 2) + "（理論値 " +
+            LabelMean->setCaption("｜ｘ｜の平均　" + decimalText(p.MeanDistance(), 2) + "（期待値 " +
                                   decimalText(theory.meanDistance, 2) + "）　ｘの平均　" + decimalText(p.MeanX(), 2) +
-                                  "（理論値 " + decimalText(theory.meanX, 2) + "）");
+                                  "（期待値 " + decimalText(theory.meanX, 2) + "）");
     }
     drawChart();
     drawMeans();
@@ -387,12 +396,12 @@ void ClassWindow::drawChart()
 
     p.printAt(1, 1, pool.trials > 0 ? "度数（" + count(pool.trials) + " 回）" : "度数");
     if (marks) {
-        const std::string legend = "赤：理論値";
+        const std::string legend = "赤：期待度数";
         p.setForeColor(kTheory);
         p.printAt(99 - p.TextWidth(legend), 1, legend);
         p.setForeColor(forms::Colour::windowText());
     }
-    const std::string outside = "階級の外：" + count(pool.uncounted) + " 回";
+    const std::string outside = "計数外：" + count(pool.uncounted) + " 回";
     p.printAt(99 - p.TextWidth(outside), 1 + p.TextHeight(), outside);
 
     p.Line({left, kPlotTop - 2}, {left, kAxisY}, ink);
@@ -429,12 +438,12 @@ void ClassWindow::describeChart()
     const ModePool& pool = m_pool.pool(m_mode);
     const rw::pool::Theory& theory = rw::pool::TheoryOf(m_mode);
     const bool planar = m_mode == Mode::Planar;
-    std::vector<std::vector<std::string>> rows{{planar ? "距離" : "ｘ座標", "度数", "理論値"}};
+    std::vector<std::vector<std::string>> rows{{planar ? "距離" : "ｘ座標", "度数", "期待度数"}};
     for (int k = 0; k < classesOf(m_mode); ++k)
         rows.push_back({planar ? std::string(rw::kPlanarClassLabels[std::size_t(k)]) : std::to_string(k - rw::kOrigin),
                         count(pool.counts[std::size_t(k)]),
                         decimalText(theory.counters[std::size_t(k)] * double(pool.trials), 1)});
-    rows.push_back({"階級の外", count(pool.uncounted), decimalText(theory.uncounted * double(pool.trials), 1)});
+    rows.push_back({"計数外", count(pool.uncounted), decimalText(theory.uncounted * double(pool.trials), 1)});
     window().describe(*PictureChart, "度数", rows);
 }
 
@@ -471,7 +480,7 @@ void ClassWindow::drawMeans()
     }
     if (!m_theoryHidden) {
         p.Line({left, yOf(mean)}, {stripRight, yOf(mean)}, kTheory);
-        const std::string legend = "赤：理論値 " + decimalText(mean, 2) + "　緑：9 割の平均が入るはば";
+        const std::string legend = "赤：期待値 " + decimalText(mean, 2) + "　緑：平均の 9 割が入る範囲";
         p.setForeColor(kTheory);
         p.printAt(left + 1, 99 - p.TextHeight(), legend);
         p.setForeColor(forms::Colour::windowText());
@@ -481,7 +490,7 @@ void ClassWindow::drawMeans()
     const auto describeMeans = [&](std::string pooledMean) {
         window().describe(p, "平均",
                           std::vector<std::vector<std::string>>{
-                              {"試行", "平均", "理論値"},
+                              {"試行", "平均", "期待値"},
                               {count(n), std::move(pooledMean), decimalText(mean, 2)},
                           });
     };

@@ -44,6 +44,7 @@ public:
     void addText(std::string_view text);
 
     void chooseFiles();
+    void chooseFolder();
     void paste();
     void clear();
     void copyTable();
@@ -74,6 +75,7 @@ private:
     // Batches whose archives are still being inflated; the window's close drops them.
     std::vector<std::shared_ptr<rw::pool::Intake>> m_reading;
     std::vector<forms::MenuEntry*> m_needData;
+    forms::MenuEntry* m_clear = nullptr;
 };
 
 } // namespace graphs

@@ -11,9 +11,12 @@ namespace ui {
 OpenDialogs OpenDialogs::platform()
 {
     return {[](QWidget* parent, const QString& title, const QString& folder, const QString& filter) {
-        return QFileDialog::getOpenFileNames(parent, title, folder,
-                                             filter + QStringLiteral(";;すべてのファイル (*)"));
-    }};
+                return QFileDialog::getOpenFileNames(parent, title, folder,
+                                                     filter + QStringLiteral(";;すべてのファイル (*)"));
+            },
+            [](QWidget* parent, const QString& title, const QString& folder) {
+                return QFileDialog::getExistingDirectory(parent, title, folder);
+            }};
 }
 
 forms::OpenedFile readForProgram(const QString& path, std::size_t maxBytes, const QString& name)

@@ -20,6 +20,8 @@ struct OpenDialogs {
     // empty when the user cancels.
     std::function<QStringList(QWidget* parent, const QString& title, const QString& folder, const QString& filter)>
         askPaths;
+    // The folder chosen in a folder dialog with this title, starting in folder; empty on a cancel.
+    std::function<QString(QWidget* parent, const QString& title, const QString& folder)> askFolder;
 
     // A file dialog for one or more existing files, with "all files" offered beside the filter.
     static OpenDialogs platform();

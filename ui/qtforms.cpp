@@ -565,6 +565,14 @@ void QtRuntime::openFiles(forms::Window& owner, std::string_view title, std::str
         opened(readAll(paths, maxBytes));
 }
 
+void QtRuntime::openFolder(forms::Window& owner, std::string_view title, std::size_t maxBytes,
+                           std::function<void(std::vector<forms::OpenedFile>)> opened)
+{
+    const QString folder = m_openDialogs.askFolder(widget(owner), toQString(title), documentsFolder());
+    if (!folder.isEmpty())
+        opened(readAll({folder}, maxBytes));
+}
+
 void QtRuntime::pasteText(forms::Window&, std::string_view, std::function<void(std::string)> pasted)
 {
     pasted(QGuiApplication::clipboard()->text().toStdString());

@@ -70,8 +70,28 @@ EM_JS(int, js_picture_png, (int id, int* size), {
     HEAP32[size >> 2] = bytes.length;
     return at;
 });
-EM_JS(void, js_open_files, (int request, int max, const char* accept), { RW.openFiles(request, max, UTF8ToString(accept)); });
-EM_JS(void, js_drops, (int window, int request, int max), { RW.drops(window, request, max); });
+EM_JS(void, js_open_files, (int request, int max, const char* accept, int folder, int most), {
+    RW.openFiles(request, max, UTF8ToString(accept), folder, most);
+});
+EM_JS(void, js_lines, (int id, const char* lines), { RW.lines(id, UTF8ToString(lines)); });
+EM_JS(void, js_inflate, (int request, const char* bytes, int size, int inflated), {
+    RW.inflate(request, HEAPU8.slice(bytes, bytes + size), inflated);
+});
+// The inflated bytes, or -1 in size when there are none.
+EM_JS(char*, js_inflated, (int request, int* size), {
+    const bytes = RW.inflated(request);
+    HEAP32[size >> 2] = bytes ? bytes.length : -1;
+    if (!bytes)
+        return 0;
+    const at = _malloc(Math.max(1, bytes.length));
+    HEAPU8.set(bytes, at);
+    return at;
+});
+EM_JS(void, js_work_area, (int* area), {
+    const a = RW.workArea();
+    HEAP32.set([a.left, a.top, a.width, a.height], area >> 2);
+});
+EM_JS(void, js_drops, (int window, int request, int max, int most), { RW.drops(window, request, max, most); });
 EM_JS(char*, js_file_name, (int request, int k), {
     const name = RW.fileOf(request, k).name;
     const size = lengthBytesUTF8(name) + 1;
@@ -79,10 +99,11 @@ EM_JS(char*, js_file_name, (int request, int k), {
     stringToUTF8(name, at, size);
     return at;
 });
-// The file's bytes, or -1 in size when it could not be read.
+// The file's bytes, or in size -1 when it could not be read, -2 for the files past the most taken.
 EM_JS(char*, js_file_bytes, (int request, int k, int* size), {
-    const bytes = RW.fileOf(request, k).bytes;
-    HEAP32[size >> 2] = bytes ? bytes.length : -1;
+    const file = RW.fileOf(request, k);
+    const bytes = file.bytes;
+    HEAP32[size >> 2] = bytes ? bytes.length : file.tooMany ? -2 : -1;
     if (!bytes)
         return 0;
     const at = _malloc(Math.max(1, bytes.length));
@@ -100,9 +121,9 @@ EM_JS(char*, js_pasted, (), {
 EM_JS(void, js_post, (int id), { RW.post(id); });
 EM_JS(void, js_trace, (const char* event), { RW.trace(UTF8ToString(event)); });
 EM_JS(void, js_end, (const char* note, const char* again), { RW.end(UTF8ToString(note), UTF8ToString(again)); });
-EM_JS(void, js_keep, (const char* text), { RW.keep(UTF8ToString(text)); });
-EM_JS(char*, js_kept, (), {
-    const kept = RW.kept();
+EM_JS(void, js_keep, (int what, const char* text), { RW.keep(what, UTF8ToString(text)); });
+EM_JS(char*, js_kept, (int what), {
+    const kept = RW.kept(what);
     const size = lengthBytesUTF8(kept) + 1;
     const at = _malloc(size);
     stringToUTF8(kept, at, size);
@@ -273,6 +294,25 @@ public:
 
 private:
     std::string m_caption;
+};
+
+class WebList final : public WebControl<forms::List> {
+public:
+    using WebControl::WebControl;
+    void setFont(const forms::Font& font) override { js_font(id(), font.points, font.bold, font.letterSpacing); }
+    // A line a row; one that needs attention begins with a tab, which no line holds.
+    void setLines(std::span<const forms::ListLine> lines) override
+    {
+        std::string joined;
+        for (const forms::ListLine& line : lines) {
+            if (!joined.empty())
+                joined += '\n';
+            if (line.attention)
+                joined += '\t';
+            joined += line.text;
+        }
+        js_lines(id(), joined.c_str());
+    }
 };
 
 class WebLine final : public WebControl<forms::Line> {
@@ -453,7 +493,7 @@ public:
         m_controls.clear();
         js_close(m_id);
         m_runtime.forget(m_id);
-        m_runtime.forgetFileRequest(m_dropRequest);
+        m_runtime.forgetRequestsOf(m_id);
     }
 
     int id() const { return m_id; }
@@ -483,6 +523,10 @@ public:
         auto* picture = add<WebPicture>(border == Border::FixedSingle ? "picture" : "picture-plain", name, "", 0, box);
         picture->takePageScale();
         return *picture;
+    }
+    forms::List& addList(std::string_view name, const forms::TwipsRect& box) override
+    {
+        return *add<WebList>("list", name, "", 0, box);
     }
     forms::Sprite& addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
                              const forms::Bitmap& bitmap) override
@@ -551,8 +595,8 @@ public:
     void onDropFiles(std::size_t maxBytes, std::function<void(std::vector<forms::OpenedFile>)> dropped) override
     {
         m_runtime.forgetFileRequest(m_dropRequest);
-        m_dropRequest = m_runtime.addFileRequest(std::move(dropped), false);
-        js_drops(m_id, m_dropRequest, int(maxBytes));
+        m_dropRequest = m_runtime.addFileRequest(m_id, std::move(dropped), false);
+        js_drops(m_id, m_dropRequest, int(maxBytes), int(forms::kMostDroppedFiles));
     }
     void onMenuAboutToShow(std::function<void()> refresh) override { m_aboutToShow = std::move(refresh); }
     void aboutToShowMenu()
@@ -569,6 +613,8 @@ public:
     void Unload() override
     {
         m_unloading = true;
+        // What the browser still owes this window goes nowhere once it is gone.
+        m_runtime.forgetRequestsOf(m_id);
         if (forms::Window* main = m_desk.unloading(*this))
             main->Show();
         js_close(m_id);
@@ -760,19 +806,69 @@ void WebRuntime::saveFile(forms::Window&, std::string_view, std::string_view ste
     js_save(name.c_str(), suffix == "csv" ? "text/csv" : "image/png", bytes.data(), int(bytes.size()));
 }
 
-int WebRuntime::addFileRequest(std::function<void(std::vector<forms::OpenedFile>)> take, bool once)
+int WebRuntime::addFileRequest(int window, std::function<void(std::vector<forms::OpenedFile>)> take, bool once)
 {
     const int request = m_next++;
-    m_fileRequests[request] = {std::move(take), once};
+    m_fileRequests[request] = {window, std::move(take), once};
     return request;
 }
 
-void WebRuntime::openFiles(forms::Window&, std::string_view, std::string_view, std::size_t maxBytes,
+void WebRuntime::forgetRequestsOf(int window)
+{
+    std::erase_if(m_fileRequests, [window](const auto& entry) { return entry.second.window == window; });
+    std::erase_if(m_pastes, [window](const auto& entry) { return entry.second.window == window; });
+    std::erase_if(m_inflations, [window](const auto& entry) { return entry.second.window == window; });
+}
+
+void WebRuntime::openFiles(forms::Window& owner, std::string_view, std::string_view, std::size_t maxBytes,
                            std::function<void(std::vector<forms::OpenedFile>)> opened)
 {
     // The page's picker offers the program's files first; the user may still choose any.
-    const int request = addFileRequest(std::move(opened), true);
-    js_open_files(request, int(maxBytes), ".csv,.tsv,.txt,text/csv,text/plain,text/tab-separated-values");
+    const int request = addFileRequest(dynamic_cast<WebWindow&>(owner).id(), std::move(opened), true);
+    js_open_files(request, int(maxBytes),
+                  ".csv,.tsv,.txt,.zip,text/csv,text/plain,text/tab-separated-values,application/zip", 0, 0);
+}
+
+void WebRuntime::openFolder(forms::Window& owner, std::string_view, std::size_t maxBytes,
+                            std::function<void(std::vector<forms::OpenedFile>)> opened)
+{
+    const int request = addFileRequest(dynamic_cast<WebWindow&>(owner).id(), std::move(opened), true);
+    js_open_files(request, int(maxBytes), "", 1, int(forms::kMostDroppedFiles));
+}
+
+void WebRuntime::inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
+                         std::function<void(std::optional<std::string>)> inflated)
+{
+    const int request = m_next++;
+    m_inflations[request] = {dynamic_cast<WebWindow&>(owner).id(), std::move(inflated)};
+    js_inflate(request, deflated.data(), int(deflated.size()), int(size));
+}
+
+void WebRuntime::inflated(int request)
+{
+    auto found = m_inflations.find(request);
+    if (found == m_inflations.end())
+        return;
+    const std::function<void(std::optional<std::string>)> take = std::move(found->second.take);
+    m_inflations.erase(found);
+    if (m_ended)
+        return;
+    int size = 0;
+    char* bytes = js_inflated(request, &size);
+    std::optional<std::string> result;
+    if (size >= 0)
+        result.emplace(bytes, std::size_t(size));
+    std::free(bytes);
+    take(std::move(result));
+}
+
+std::optional<forms::TwipsRect> WebRuntime::workArea() const
+{
+    int area[4] = {};
+    js_work_area(area);
+    if (area[2] <= 0 || area[3] <= 0)
+        return std::nullopt;
+    return forms::TwipsRect{area[0], area[1], area[2], area[3]};
 }
 
 void WebRuntime::filesReady(int request, int count)
@@ -793,8 +889,10 @@ void WebRuntime::filesReady(int request, int count)
         std::free(name);
         int size = 0;
         char* bytes = js_file_bytes(request, k, &size);
-        if (size < 0)
-            file.error = "読めませんでした";
+        if (size == -2)
+            file.failure = forms::OpenedFile::Failure::TooMany;
+        else if (size < 0)
+            file.failure = forms::OpenedFile::Failure::Unreadable;
         else
             file.bytes.assign(bytes, std::size_t(size));
         std::free(bytes);
@@ -805,7 +903,7 @@ void WebRuntime::filesReady(int request, int count)
 void WebRuntime::pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted)
 {
     const int request = m_next++;
-    m_pastes[request] = std::move(pasted);
+    m_pastes[request] = {dynamic_cast<WebWindow&>(owner).id(), std::move(pasted)};
     js_paste(request, dynamic_cast<WebWindow&>(owner).id(), text(refusedNote).c_str());
 }
 
@@ -814,7 +912,7 @@ void WebRuntime::pasted(int request, bool ok)
     auto found = m_pastes.find(request);
     if (found == m_pastes.end())
         return;
-    const std::function<void(std::string)> take = std::move(found->second);
+    const std::function<void(std::string)> take = std::move(found->second.take);
     m_pastes.erase(found);
     if (!ok || m_ended || !desk().acceptsInput())
         return;
@@ -842,14 +940,14 @@ void WebRuntime::End()
     js_end(m_endedNote.c_str(), m_startAgain.c_str());
 }
 
-void WebRuntime::keepForReload(std::string_view kept)
+void WebRuntime::keepForReload(forms::Kept what, std::string_view kept)
 {
-    js_keep(text(kept).c_str());
+    js_keep(int(what), text(kept).c_str());
 }
 
-std::string WebRuntime::keptForReload()
+std::string WebRuntime::keptForReload(forms::Kept what)
 {
-    char* kept = js_kept();
+    char* kept = js_kept(int(what));
     std::string result(kept);
     std::free(kept);
     return result;
@@ -994,6 +1092,11 @@ EMSCRIPTEN_KEEPALIVE void rw_pasted(int request, int ok)
 {
     if (auto* runtime = web::WebRuntime::current())
         runtime->pasted(request, ok != 0);
+}
+EMSCRIPTEN_KEEPALIVE void rw_inflated(int request)
+{
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->inflated(request);
 }
 EMSCRIPTEN_KEEPALIVE void rw_run_posted(int work)
 {

@@ -39,7 +39,12 @@ public:
                   std::string_view filterText, std::function<std::string()> data) override;
     void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
                    std::function<void(std::vector<forms::OpenedFile>)> opened) override;
+    void openFolder(forms::Window& owner, std::string_view title, std::size_t maxBytes,
+                    std::function<void(std::vector<forms::OpenedFile>)> opened) override;
     void pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) override;
+    void inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
+                 std::function<void(std::optional<std::string>)> inflated) override;
+    std::optional<forms::TwipsRect> workArea() const override;
     void post(std::function<void()> work) override;
     void trace(std::string_view event) override;
     void End() override;
@@ -56,9 +61,14 @@ public:
     // The page has read the files of a request (count -1: the user chose none).
     void filesReady(int request, int count);
     void pasted(int request, bool ok);
-    // A request for files that stays, as a window's drops do; its number for the page.
-    int addFileRequest(std::function<void(std::vector<forms::OpenedFile>)> take, bool once);
+    // The page has inflated the bytes of a request (or could not).
+    void inflated(int request);
+    // A request for files of a window, which stays when it is a window's drops; its number for
+    // the page.
+    int addFileRequest(int window, std::function<void(std::vector<forms::OpenedFile>)> take, bool once);
     void forgetFileRequest(int request) { m_fileRequests.erase(request); }
+    // Whatever the window asked the browser for and is still owed goes nowhere now.
+    void forgetRequestsOf(int window);
 
     // Numbers for the page's elements, and what a press on one does.
     int add(std::function<void()> handler);
@@ -73,8 +83,8 @@ public:
         m_endedNote = note;
         m_startAgain = startAgain;
     }
-    void keepForReload(std::string_view text) override;
-    std::string keptForReload() override;
+    void keepForReload(forms::Kept what, std::string_view text) override;
+    std::string keptForReload(forms::Kept what) override;
     void setUnsavedWork(bool unsaved) override;
 
 private:
@@ -84,12 +94,23 @@ private:
     std::map<int, std::function<void()>> m_timers;
     std::map<int, std::function<void(int)>> m_questions;
     std::map<int, std::function<void()>> m_posted;
+    // What the browser answers later, each for the window that asked.
     struct FileRequest {
+        int window;
         std::function<void(std::vector<forms::OpenedFile>)> take;
         bool once;
     };
     std::map<int, FileRequest> m_fileRequests;
-    std::map<int, std::function<void(std::string)>> m_pastes;
+    struct Paste {
+        int window;
+        std::function<void(std::string)> take;
+    };
+    std::map<int, Paste> m_pastes;
+    struct Inflation {
+        int window;
+        std::function<void(std::optional<std::string>)> take;
+    };
+    std::map<int, Inflation> m_inflations;
     std::string m_endedNote;
     std::string m_startAgain;
     bool m_ended = false;

@@ -18,7 +18,7 @@ start_x
 start_bus
 start_program --class "$WORK/class/1組-01.csv" "$WORK/class/1組-02.csv" "$WORK/class/写真.png"
 # 2 + 0 + sqrt 34 + sqrt 2 + sqrt 20 over 5 trials: 2.74.
-shown="平面移動　2 人　5 回 距離の平均　2.74（理論値 4.86）"
+shown="平面移動　2 人　5 回 距離の平均　2.74（期待値 4.86）"
 ui wait --timeout 60 "クラスの結果|text=$shown" >/dev/null ||
     fail "the class window shows: $(ui dump 'クラスの結果|text')"
 [ "$(cd "$WORK/class" && ls -l --time-style=full-iso && md5sum ./*)" = "$before" ] || fail "reading changed a file"

@@ -201,7 +201,7 @@ TEST_F(ClassWindowTest, TheChartFitsItsScaleToTheCountsAndDrawsABarForEachCounte
         return line.starts_with("Line ") && line.ends_with("#ff0000");
     });
     EXPECT_EQ(marks, rw::kPlanarClasses) << "a theory mark per class";
-    w.choose("理論値を隠す");
+    w.choose("期待度数と期待値を隠す");
     const auto hidden = std::count_if(drawn.begin(), drawn.end(), [](const std::string& line) {
         return line.starts_with("Line ") && line.ends_with("#ff0000");
     });

@@ -85,10 +85,12 @@ TEST_F(OpenFilesTest, TheOpenDialogGivesEveryChosenFileAndACancelGivesNothing)
     auto window = runtime.newWindow("Form9", "窓", {0, 0, 3000, 2000}, events);
     QStringList chosen{path("a.csv"), path("big.csv")};
     QString askedFilter;
+    QString chosenFolder;
     runtime.setOpenDialogs({[&](QWidget*, const QString&, const QString&, const QString& filter) {
-        askedFilter = filter;
-        return chosen;
-    }});
+                                askedFilter = filter;
+                                return chosen;
+                            },
+                            [&](QWidget*, const QString&, const QString&) { return chosenFolder; }});
     std::vector<forms::OpenedFile> opened;
     int calls = 0;
     auto take = [&](std::vector<forms::OpenedFile> files) {
@@ -102,6 +104,17 @@ TEST_F(OpenFilesTest, TheOpenDialogGivesEveryChosenFileAndACancelGivesNothing)
     chosen.clear();
     runtime.openFiles(*window, "追加", "結果 (*.csv)", 1000, take);
     EXPECT_EQ(calls, 1) << "a cancel hands over nothing";
+
+    // A folder: every file below it, named from the folder on.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("組/山田")));
+    write("組/山田/c.csv", "3");
+    chosenFolder = path("組");
+    runtime.openFolder(*window, "追加", 1000, take);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].name, "組/山田/c.csv");
+    chosenFolder.clear();
+    runtime.openFolder(*window, "追加", 1000, take);
+    EXPECT_EQ(calls, 2) << "a cancelled folder hands over nothing";
 }
 
 TEST_F(OpenFilesTest, FilesDroppedOnAWindowThatTakesDropsAreRead)

@@ -2,11 +2,14 @@
 """The class window in Chromium, as a teacher uses it: opened from the main window's menu, pupils'
 files chosen in the page's file picker (several at once, one of them in Shift_JIS, one no results
 at all), a file dropped onto the window, copied results pasted with Ctrl+V, the other mode on
-request; every count as the window shows it, and no console error.
+request; every count as the window shows it, and no console error. Then what a class really hands
+in (tests/pool/handins): each case through the picker, the folder picker or a paste, read as
+randomwalk-sim --pool reads it; a reload keeps what was read.
 
     class_test.py PAGE
 Exits 77 (a skip) when Chromium, its driver or Selenium is missing, or the page was not built.
 """
+import json
 import os
 import sys
 import tempfile
@@ -51,10 +54,10 @@ def count(d):
 
 
 def listed(d):
-    """The list of what was read, as screen readers read it."""
+    """The list of what was read, a line a row, as screen readers read it."""
     return d.execute_script("""
-        const table = document.querySelector('section[data-name="FormClass"] table[aria-label="読んだもの"]');
-        return table ? table.textContent : "";""")
+        const list = document.querySelector('section[data-name="FormClass"] [role="list"][aria-label="読んだもの"]');
+        return list ? Array.from(list.children, (row) => row.textContent).join("\\n") : "";""")
 
 
 def open_class_window(d):
@@ -102,7 +105,7 @@ def check_class_window(d, folder):
         f.write(LINEAR)
     at = control(d, "FormClass", "LabelMean")
     drop(d, at["x"], at["y"] + 60, [paths[-1]])
-    wait(d, lambda: "1組-03.csv" in listed(d), "the dropped file")
+    wait(d, lambda: "1組-03　直線移動　2 回" in listed(d), "the dropped file")
     assert count(d) == "平面移動　2 人　5 回", count(d)
 
     # Copied results pasted with Ctrl+V while the window has the focus.
@@ -119,6 +122,86 @@ def check_class_window(d, folder):
     assert not errors, errors
 
 
+HANDINS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pool", "handins")
+CAPTION = {"planar": "平面移動", "linear": "直線移動"}
+
+
+def choose(d, window, entry_text):
+    """The window's context menu opened with a right click, and an entry chosen."""
+    at = control(d, window, "LabelCount")
+    mouse(d, at["x"], at["y"], "right")
+    entry = wait(d, lambda: [e for e in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")
+                             if e.text.strip() == entry_text and e.is_enabled()], entry_text)[0]
+    r = entry.rect
+    mouse(d, r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+
+
+def paste(d, text):
+    put_on_clipboard(d, text)
+    press(d, "FormClass", "OptionPlanar")
+    key = {"key": "v", "code": "KeyV", "windowsVirtualKeyCode": ord("V"), "modifiers": 2}
+    d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "rawKeyDown", "commands": ["paste"], **key})
+    d.execute_cdp_cmd("Input.dispatchKeyEvent", {"type": "keyUp", **key})
+
+
+def pick(d, entry_text, paths):
+    """The page's picker opened by the menu entry, and the paths chosen in it."""
+    for old in d.find_elements(By.CSS_SELECTOR, "input[type=file]"):
+        d.execute_script("arguments[0].remove()", old)
+    choose(d, "FormClass", entry_text)
+    picker = wait(d, lambda: d.find_elements(By.CSS_SELECTOR, "input[type=file]"), "the file picker")[0]
+    picker.send_keys("\n".join(paths))
+
+
+def shown(d, mode, case):
+    pupils, trials = case[mode]
+    return (f"{CAPTION[mode]}　{pupils} 人　{trials} 回" if pupils else f"{CAPTION[mode]}　まだ結果がありません")
+
+
+def check_handins(d):
+    """Each case read as the simulator reads it: the counts of both modes, every counted pupil by
+    name, every problem where it belongs."""
+    d.get("file://" + page)
+    open_class_window(d)
+    d.execute_cdp_cmd("Page.setInterceptFileChooserDialog", {"enabled": True})
+    with open(os.path.join(HANDINS, "cases.json"), encoding="utf-8") as f:
+        cases = json.load(f)
+    for name, case in cases.items():
+        if listed(d).startswith("読んだもの"):
+            choose(d, "FormClass", "すべて消す")
+            wait(d, lambda: not listed(d).startswith("読んだもの"), "an empty pool")
+        paths = [os.path.abspath(os.path.join(HANDINS, p)) for p in case["paths"]]
+        if case["via"] == "paste":
+            with open(paths[0], encoding="utf-8") as f:
+                paste(d, f.read())
+        else:
+            pick(d, "フォルダーを追加..." if case["via"] == "folder" else "ファイルを追加...", paths)
+        wait(d, lambda: listed(d).startswith("読んだもの"), f"{name}: read")
+        for mode in ("planar", "linear"):
+            press(d, "FormClass", "OptionPlanar" if mode == "planar" else "OptionLinear")
+            wait(d, lambda: count(d) == shown(d, mode, case), f"{name}: {shown(d, mode, case)} (shown: {count(d)})")
+        rows = listed(d).split("\n")
+        for pupil in case["names"]:
+            assert any(row.startswith(pupil + "　") for row in rows), (name, pupil, rows)
+        for file, text in case["problems"]:
+            assert text in listed(d), (name, text, rows)
+        print(f"ok {name}")
+
+    # A reload keeps what was read, pasted text included.
+    before = listed(d)
+    d.refresh()
+    wait(d, lambda: (control(d, "Form1", "Command6") or {}).get("usable"), "the main window again")
+    at = control(d, "Form1", "Command6")
+    mouse(d, at["x"], at["y"] - 120, "right")
+    entry = wait(d, lambda: [e for e in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")
+                             if e.text.strip() == "クラスの結果を集める..."], "the menu entry")[0]
+    r = entry.rect
+    mouse(d, r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+    wait(d, lambda: listed(d) == before, "the pool kept across the reload")
+    errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+    assert not errors, errors
+
+
 def main():
     global page
     page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
@@ -128,6 +211,7 @@ def main():
     try:
         with tempfile.TemporaryDirectory() as folder:
             check_class_window(d, folder)
+        check_handins(d)
     finally:
         d.quit()
     print("class window: picker, drop, paste and both modes as shown")

@@ -385,6 +385,16 @@ const RW = (() => {
             entry.target = entry.image;
             break;
         }
+        case "list":
+            // Lines that scroll: the keyboard scrolls them from the focus, a finger and the wheel
+            // anywhere on them.
+            el = document.createElement("div");
+            el.className = "rw-list rw-bordered";
+            el.setAttribute("role", "list");
+            el.tabIndex = 0;
+            el.dataset.rw = id;
+            box(el);
+            break;
         case "sprite": {
             const picture = elements.get(parent);
             el = document.createElement("canvas");
@@ -450,6 +460,21 @@ const RW = (() => {
         case "back": e.el.parentElement && e.el.parentElement.prepend(e.el); break;
         case "visibleWidth": e.text.style.width = px(Number(value)) + "px"; e.el.style.justifyContent = "flex-start"; break;
         }
+    }
+
+    // A line a row; a line that begins with a tab needs the reader's attention.
+    function lines(id, text) {
+        const e = elements.get(id);
+        const top = e.el.scrollTop;
+        e.el.replaceChildren(...text.split("\n").map((line) => {
+            const row = document.createElement("div");
+            row.setAttribute("role", "listitem");
+            if (line.startsWith("\t"))
+                row.className = "rw-attention";
+            row.textContent = line.replace(/^\t/, "");
+            return row;
+        }));
+        e.el.scrollTop = top;
     }
 
     function font(id, points, bold, spacing) {
@@ -849,43 +874,58 @@ const RW = (() => {
 
     // ---- Files and pasted text, handed to the program. -------------------------------------------
     // Each request's files wait here, read up to the program's limit plus one byte, until the
-    // program takes them.
+    // program takes them. A file is { name, file } (a folder's files named by their path from the
+    // folder on), or { name, tooMany } past the most a drop takes.
     const incoming = new Map();
     async function handFiles(request, files, max) {
         trace(`${files.length} files to read`);
-        const parts = Array.from(files, (file) => file.slice(0, max + 1));
+        const real = files.filter((f) => f.file);
+        const parts = real.map((f) => f.file.slice(0, max + 1));
         let read;
         try {
             // As one read: each read of a file is a round trip to the browser, and a class's forty
             // files cost forty of them on a slow Chromebook.
             const all = new Uint8Array(await new Blob(parts).arrayBuffer());
             let at = 0;
-            read = Array.from(files, (file, k) => ({ name: file.name, bytes: all.subarray(at, (at += parts[k].size)) }));
+            read = parts.map((part) => all.subarray(at, (at += part.size)));
         } catch {
             // A file that cannot be read spoils the one read: each on its own, so the others count.
-            read = await Promise.all(Array.from(files, (file, k) => parts[k].arrayBuffer().then(
-                (bytes) => ({ name: file.name, bytes: new Uint8Array(bytes) }),
-                () => ({ name: file.name, bytes: null }))));
+            read = await Promise.all(parts.map((part) => part.arrayBuffer().then((bytes) => new Uint8Array(bytes), () => null)));
         }
-        incoming.set(request, read);
+        let k = 0;
+        const handed = files.map((f) => ({ name: f.name, bytes: f.file ? read[k++] : null, tooMany: !!f.tooMany }));
+        incoming.set(request, handed);
         try {
-            call("rw_files_ready", request, read.length);
+            call("rw_files_ready", request, handed.length);
         } finally {
             incoming.delete(request);
         }
     }
     const fileOf = (request, k) => incoming.get(request)[k];
-    function openFiles(request, max, accept) {
+    const named = (list) => Array.from(list, (file) => ({ name: file.name, file }));
+    // The picker for files, or for a folder: then every file below it, as a drop of it gives them.
+    function openFiles(request, max, accept, folder, most) {
         const input = document.createElement("input");
         input.type = "file";
         input.multiple = true;
         input.accept = accept;
+        input.webkitdirectory = !!folder;
         // In the page while it is asked, so that nothing collects it before the answer.
         input.hidden = true;
         document.body.append(input);
         input.addEventListener("change", () => {
             input.remove();
-            handFiles(request, input.files, max);
+            if (!folder) {
+                handFiles(request, named(input.files), max);
+                return;
+            }
+            const below = Array.from(input.files, (file) => ({ name: file.webkitRelativePath || file.name, file }))
+                .filter((f) => !f.name.split("/").some((part) => part.startsWith(".")))
+                .sort((a, b) => (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+            const files = below.slice(0, most);
+            if (below.length > most)
+                files.push({ name: below[0].name.split("/")[0], tooMany: true });
+            handFiles(request, files, max);
         });
         input.addEventListener("cancel", () => {
             input.remove();
@@ -893,7 +933,58 @@ const RW = (() => {
         });
         input.click();
     }
-    function drops(windowId, request, max) {
+    // What was dropped, folders opened: every file below a folder, hidden ones left out, in the
+    // order of their paths, up to `most`, then one entry that stands for the rest.
+    async function dropped(dataTransfer, most) {
+        // Both lists go with the drop event: taken before the first wait.
+        const given = Array.from(dataTransfer.files);
+        const entries = Array.from(dataTransfer.items || [], (item) => item.webkitGetAsEntry?.());
+        const files = [];
+        let over = false;
+        const take = (file) => {
+            if (files.length === most)
+                over = true;
+            else
+                files.push(file);
+        };
+        const fileOfEntry = (entry) => new Promise((resolve) => entry.file(resolve, () => resolve(null)));
+        const below = (folder) => new Promise((resolve) => {
+            const reader = folder.createReader();
+            const all = [];
+            const next = () => reader.readEntries((some) => {
+                if (!some.length)
+                    return resolve(all);
+                all.push(...some);
+                next();
+            }, () => resolve(all));
+            next();
+        });
+        const walk = async (entry) => {
+            if (over)
+                return;
+            const name = entry.fullPath.replace(/^\//, "");
+            if (entry.isFile) {
+                const file = await fileOfEntry(entry);
+                take(file ? { name, file } : { name });
+                return;
+            }
+            const children = (await below(entry)).filter((child) => !child.name.startsWith("."));
+            children.sort((a, b) => (a.fullPath < b.fullPath ? -1 : a.fullPath > b.fullPath ? 1 : 0));
+            for (const child of children)
+                await walk(child);
+        };
+        // A file given as it is; a folder opened.
+        for (const [k, file] of given.entries()) {
+            if (entries[k]?.isDirectory)
+                await walk(entries[k]);
+            else
+                take({ name: file.name, file });
+        }
+        if (over)
+            files.push({ name: given[given.length - 1].name, tooMany: true });
+        return files;
+    }
+    function drops(windowId, request, max, most) {
         const w = windows.get(windowId);
         w.frame.addEventListener("dragover", (event) => {
             if (!event.dataTransfer || !Array.from(event.dataTransfer.types).includes("Files"))
@@ -904,7 +995,7 @@ const RW = (() => {
         w.frame.addEventListener("drop", (event) => {
             event.preventDefault();
             if (!modal && !ended && event.dataTransfer && event.dataTransfer.files.length)
-                handFiles(request, event.dataTransfer.files, max);
+                dropped(event.dataTransfer, most).then((files) => handFiles(request, files, max));
         });
     }
     // A file dropped anywhere else never replaces the page, and the work in it.
@@ -913,6 +1004,51 @@ const RW = (() => {
             if (event.dataTransfer && Array.from(event.dataTransfer.types).includes("Files"))
                 event.preventDefault();
         });
+    // A member of a ZIP archive inflated by the browser's own decompression, at most `size` + 1
+    // bytes; none where it is damaged or the browser has no decompression.
+    const inflatedBytes = new Map();
+    async function inflate(request, bytes, size) {
+        let out = null;
+        try {
+            const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate-raw"));
+            const reader = stream.getReader();
+            const chunks = [];
+            let length = 0;
+            for (;;) {
+                const { done, value } = await reader.read();
+                if (done)
+                    break;
+                chunks.push(value);
+                length += value.length;
+                if (length > size) {
+                    reader.cancel();
+                    break;
+                }
+            }
+            out = new Uint8Array(length);
+            let at = 0;
+            for (const chunk of chunks)
+                out.set(chunk, (at += chunk.length) - chunk.length);
+        } catch {
+            out = null;
+        }
+        inflatedBytes.set(request, out);
+        try {
+            call("rw_inflated", request);
+        } finally {
+            inflatedBytes.delete(request);
+        }
+    }
+    // Where a window can lie and be seen whole at the desk's present scale, in twips from the
+    // first window's place, as windows are placed.
+    function workArea() {
+        if (!desk || !origin)
+            return { left: 0, top: 0, width: 0, height: 0 };
+        const width = innerWidth / deskScale - 16;
+        const height = innerHeight / deskScale - 16 - TITLE;
+        return { left: origin.left, top: origin.top + TITLE * TWIPS, width: Math.floor(width * TWIPS),
+                 height: Math.floor(height * TWIPS) };
+    }
     // The paste event's text at once; otherwise the clipboard's, which the browser may refuse.
     let pastedText = "";
     function paste(request, windowId, refused) {
@@ -1111,7 +1247,8 @@ const RW = (() => {
     // The results of the run live in this tab's session storage, never sent anywhere; they come
     // back on a reload, a return to the page or a tab the browser discarded and restores, not when
     // the file is opened anew.
-    const KEPT = "randomwalk-results";
+    // What is kept, by its kind (forms::Kept): the run, the class's results.
+    const KEPT = ["randomwalk-results", "randomwalk-class"];
     const store = () => {
         try {
             return window.sessionStorage;
@@ -1119,22 +1256,22 @@ const RW = (() => {
             return null; // storage refused: nothing is kept
         }
     };
-    function keep(text) {
+    function keep(what, text) {
         try {
             if (text)
-                store()?.setItem(KEPT, text);
+                store()?.setItem(KEPT[what], text);
             else
-                store()?.removeItem(KEPT);
+                store()?.removeItem(KEPT[what]);
         } catch {
             // full or refused: the page goes on without
         }
     }
-    function kept() {
+    function kept(what) {
         const how = performance.getEntriesByType?.("navigation")[0]?.type;
         const back = how === "reload" || how === "back_forward" || document.wasDiscarded;
-        const text = store()?.getItem(KEPT) || "";
+        const text = store()?.getItem(KEPT[what]) || "";
         if (!back && text)
-            keep("");
+            keep(what, "");
         return back ? text : "";
     }
     // Leaving with results not yet copied or saved asks the browser's own question first.
@@ -1223,7 +1360,8 @@ const RW = (() => {
         window: window_, control, set, font, colour, scale, line, print, cls, textWidth, textHeight, pixel,
         condense, move, bitmap, scaleOf, layer, layerBegin, layerEnd, tabOrder, table, describe, menu, show, raise, close, timer, msgbox,
         copyText, copyPicture, picturePng, save, post, trace, end, sound, clock, keep, kept, unsaved,
-        openFiles, drops, fileOf, paste, pasted: () => pastedText,
+        openFiles, drops, fileOf, paste, pasted: () => pastedText, lines, inflate,
+        inflated: (request) => inflatedBytes.get(request), workArea,
     };
     return { ...api, sketch };
 })();

@@ -360,6 +360,12 @@ public:
     // The open dialog answers with filesToOpen at once; none is a cancel.
     void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
                    std::function<void(std::vector<OpenedFile>)> opened) override;
+    // The folder dialog answers with filesToOpen, as a folder's files; none is a cancel.
+    void openFolder(forms::Window& owner, std::string_view title, std::size_t maxBytes,
+                    std::function<void(std::vector<OpenedFile>)> opened) override
+    {
+        openFiles(owner, title, "folder", maxBytes, std::move(opened));
+    }
     // The clipboard's text, at once, or when answerHeld() is called while holdAnswers is on.
     void pasteText(forms::Window& owner, std::string_view, std::function<void(std::string)> pasted) override;
     // zlib's inflation, at once, or held as the pasted text is.

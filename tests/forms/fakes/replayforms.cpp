@@ -638,6 +638,12 @@ void Runtime::openFiles(forms::Window& owner, std::string_view title, std::strin
     opened(std::move(files));
 }
 
+void Runtime::openFolder(forms::Window& owner, std::string_view title, std::size_t maxBytes,
+                         std::function<void(std::vector<OpenedFile>)> opened)
+{
+    openFiles(owner, title, "folder", maxBytes, std::move(opened));
+}
+
 void Runtime::pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted)
 {
     // The text the program copied last, whatever the platform's clipboard holds.

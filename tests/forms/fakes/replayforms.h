@@ -37,6 +37,8 @@ public:
                   std::string_view filterText, std::function<std::string()> data) override;
     void openFiles(forms::Window& owner, std::string_view title, std::string_view filterText, std::size_t maxBytes,
                    std::function<void(std::vector<OpenedFile>)> opened) override;
+    void openFolder(forms::Window& owner, std::string_view title, std::size_t maxBytes,
+                    std::function<void(std::vector<OpenedFile>)> opened) override;
     void pasteText(forms::Window& owner, std::string_view refusedNote, std::function<void(std::string)> pasted) override;
     void inflate(forms::Window& owner, std::string_view deflated, std::size_t size,
                  std::function<void(std::optional<std::string>)> inflated) override;
