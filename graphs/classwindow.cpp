@@ -261,8 +261,9 @@ void ClassWindow::pump(const std::shared_ptr<rw::pool::Intake>& intake)
         (m_mode == Mode::Planar ? OptionPlanar : OptionLinear)->setValue(true);
     }
     refresh();
-    keep();
     runtime().trace("class window: drawn");
+    // What a reload gives back, after what the teacher is waiting for.
+    keep();
     window().announce(std::string(LabelCount->Caption()) + "　" + LabelMean->Caption());
 }
 

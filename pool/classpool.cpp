@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <bitset>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 
 namespace rw::pool {
@@ -145,9 +146,10 @@ std::string_view Trimmed(std::string_view text)
 // turned the tabs into spaces). Empty cells are left out: a spreadsheet adds them at the ends of
 // rows, and a name written into a row stands a few columns off.
 struct Cells {
-    std::array<std::string, kMostCells> cell;
+    std::array<std::string_view, kMostCells> cell; // into the line, or into `unquoted`
     size_t count = 0;
     bool tooMany = false;
+    std::string unquoted; // the quoted cells' text, each after the other; room for a whole line
     std::string_view operator[](size_t k) const { return cell[k]; }
 };
 
@@ -189,7 +191,9 @@ void Split(std::string_view line, Cells& cells)
         }
         return;
     }
-    std::string unquoted;
+    // Reserved for the whole line, so that views into it stay valid while it fills.
+    cells.unquoted.clear();
+    cells.unquoted.reserve(line.size());
     size_t at = 0;
     while (!cells.tooMany) {
         size_t k = at;
@@ -200,20 +204,20 @@ void Split(std::string_view line, Cells& cells)
         if (k < line.size() && line[k] == '"') {
             // A quoted cell: to the closing quote, a doubled quote standing for one; a quote never
             // closed runs to the line's end.
-            unquoted.clear();
+            const size_t from = cells.unquoted.size();
             for (++k; k < line.size(); ++k) {
                 if (line[k] == '"') {
                     if (k + 1 < line.size() && line[k + 1] == '"') {
-                        unquoted += '"';
+                        cells.unquoted += '"';
                         ++k;
                         continue;
                     }
                     ++k;
                     break;
                 }
-                unquoted += line[k];
+                cells.unquoted += line[k];
             }
-            put(Trimmed(unquoted), true);
+            put(Trimmed(std::string_view(cells.unquoted).substr(from)), true);
             next = line.find(separator, k);
         } else {
             next = line.find(separator, at);
@@ -263,13 +267,12 @@ bool StartsLikeANumber(std::string_view text)
 struct Distance {
     double value = 0.0;
     int decimals = -1;
-    std::string_view text;
+    int tenths = -1; // of a text with one decimal, as the program writes them; -1 otherwise
 };
 
 Distance ReadDistance(std::string_view text)
 {
     Distance d;
-    d.text = text;
     const size_t point = text.find('.');
     const std::string_view whole = text.substr(0, point);
     const std::string_view decimals = point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
@@ -291,6 +294,8 @@ Distance ReadDistance(std::string_view text)
     }
     d.value = value;
     d.decimals = static_cast<int>(decimals.size());
+    if (d.decimals == 1)
+        d.tenths = Rules::ProgramTenths(text);
     return d;
 }
 
@@ -301,7 +306,7 @@ bool DistanceAgrees(const Rules& rules, const Distance& d, int n)
     if (d.decimals < 0)
         return false;
     const double exact = rules.distance[static_cast<size_t>(n)];
-    if (d.decimals == 1 && Rules::ProgramTenths(d.text) == rules.tenths[static_cast<size_t>(n)])
+    if (d.tenths >= 0 && d.tenths == rules.tenths[static_cast<size_t>(n)])
         return true;
     if (d.decimals == 0 && std::abs(d.value * 10 - rules.tenths[static_cast<size_t>(n)]) < 1e-9)
         return true; // "3" for the "3.0" a spreadsheet read
@@ -327,6 +332,9 @@ struct Line {
     Kind kind = Kind::Blank;
     Mode mode = Mode::Planar;
     std::string name; // beside a mode line
+    // A trial's or a simulator row's whole numbers, in order (a row's run first).
+    std::array<int, 4> numbers{};
+    bool tooLarge = false; // one of them beyond any walk
 };
 
 Line Classify(const Cells& c)
@@ -337,6 +345,21 @@ Line Classify(const Cells& c)
     line.kind = Kind::Text;
     if (c.tooMany)
         return line;
+    // Most lines are trials: their whole numbers read once, here.
+    if (StartsLikeANumber(c[0])) {
+        const size_t whole = c.count == 5 ? 4 : 3;
+        bool numbers = c.count == 4 || c.count == 5;
+        for (size_t k = 0; numbers && k < whole; ++k) {
+            const Number read = ReadInteger(c[k], line.numbers[k]);
+            numbers = read != Number::NotANumber;
+            line.tooLarge = line.tooLarge || read == Number::TooLarge;
+        }
+        if (numbers)
+            line.kind = c.count == 4 ? Kind::Trial : Kind::SimulatorRow;
+        else if (c.count >= 2 && c.count <= 6 && ReadInteger(c[0], line.numbers[0]) != Number::NotANumber)
+            line.kind = Kind::Damaged;
+        return line;
+    }
     int caption = -1;
     for (size_t k = 0; k < c.count; ++k) {
         if (c[k] == ModeCaption(Mode::Planar) || c[k] == ModeCaption(Mode::Linear)) {
@@ -352,7 +375,7 @@ Line Classify(const Cells& c)
             if (static_cast<int>(k) == caption)
                 continue;
             if (StartsLikeANumber(c[k]))
-                return Line{Kind::Text, Mode::Planar, {}};
+                return Line{Kind::Text, Mode::Planar, {}, {}, false};
             line.name += (line.name.empty() ? "" : " ") + std::string(c[k]);
         }
         return line;
@@ -365,19 +388,8 @@ Line Classify(const Cells& c)
         line.kind = Kind::SimulatorHead;
         return line;
     }
-    if (c[0] == kAverage && c.count <= 2) {
+    if (c[0] == kAverage && c.count <= 2)
         line.kind = Kind::Average;
-        return line;
-    }
-    int value = 0;
-    const auto integer = [&](size_t k) { return ReadInteger(c[k], value) != Number::NotANumber; };
-    if (c.count == 4 && integer(0) && integer(1) && integer(2)) {
-        line.kind = Kind::Trial;
-    } else if (c.count == 5 && integer(0) && integer(1) && integer(2) && integer(3)) {
-        line.kind = Kind::SimulatorRow;
-    } else if (c.count >= 2 && c.count <= 6 && integer(0)) {
-        line.kind = Kind::Damaged;
-    }
     return line;
 }
 
@@ -438,9 +450,52 @@ struct RawTrial {
     int x;
     int y;
     Distance distance;
-    std::string distanceText; // the distance's own copy: the cells are reused line by line
     bool tooLarge;
 };
+
+// A hostile file may hold a bad line after a bad line: the first ones are named, the rest only
+// counted, so that what a file costs to read is bounded whatever it holds.
+class CappedProblems {
+public:
+    void add(int line, std::string_view reason)
+    {
+        if (m_named.size() < kMostProblemsNamed) {
+            m_named.push_back({line, std::string(reason)});
+        } else {
+            if (m_more == 0)
+                m_firstMore = line;
+            ++m_more;
+        }
+    }
+    // The problems of both, in the order of their lines, capped again.
+    static std::vector<Problem> Merged(CappedProblems a, CappedProblems b)
+    {
+        std::vector<Problem> all;
+        all.reserve(a.m_named.size() + b.m_named.size() + 1);
+        std::merge(std::make_move_iterator(a.m_named.begin()), std::make_move_iterator(a.m_named.end()),
+                   std::make_move_iterator(b.m_named.begin()), std::make_move_iterator(b.m_named.end()),
+                   std::back_inserter(all), [](const Problem& x, const Problem& y) { return x.line < y.line; });
+        size_t more = a.m_more + b.m_more;
+        int firstMore = a.m_more == 0 ? b.m_firstMore : b.m_more == 0 ? a.m_firstMore : std::min(a.m_firstMore, b.m_firstMore);
+        if (all.size() > kMostProblemsNamed) {
+            more += all.size() - kMostProblemsNamed;
+            firstMore = all[kMostProblemsNamed].line;
+            all.resize(kMostProblemsNamed);
+        }
+        if (more > 0)
+            all.push_back({firstMore, MoreProblems(more)});
+        return all;
+    }
+    bool empty() const { return m_named.empty() && m_more == 0; }
+
+private:
+    std::vector<Problem> m_named;
+    size_t m_more = 0;
+    int m_firstMore = 0;
+};
+
+// The most trial lines kept of one pupil's results: 51 can count, and as many again are named.
+constexpr size_t kMostTrialLines = 2 * kTrialsPerRun;
 
 struct RawResults {
     int line = 0;
@@ -448,13 +503,14 @@ struct RawResults {
     std::string name;
     int run = 0; // the simulator's run
     std::vector<RawTrial> trials;
-    std::vector<Problem> problems;
+    CappedProblems problems;
 };
 
 struct Scan {
     std::vector<RawResults> results;
-    std::vector<Problem> outside; // lines that belong to no results
-    bool anything = false;        // a line that looks like results at all
+    CappedProblems outside; // lines that belong to no results
+    bool anything = false;  // a line that looks like results at all
+    bool tooMany = false;   // more results than a source of a class holds: the rest not read
 };
 
 Scan ScanSource(std::string_view bytes)
@@ -468,6 +524,11 @@ Scan ScanSource(std::string_view bytes)
     In in = In::Nothing;
     std::string pendingName;
     while (reader.Next(text, cut)) {
+        if (scan.results.size() > kMostResults) {
+            scan.results.pop_back();
+            scan.tooMany = true;
+            break;
+        }
         const int number = reader.lineNumber();
         Split(text, cells);
         Line line = Classify(cells);
@@ -511,21 +572,17 @@ Scan ScanSource(std::string_view bytes)
                               (line.kind == Kind::SimulatorRow && in == In::Simulator);
             if (!fits) {
                 if (in == In::Program || in == In::Simulator) {
-                    scan.results.back().problems.push_back({number, std::string(kNotATrialLine)});
+                    scan.results.back().problems.add(number, kNotATrialLine);
                 } else if (in != In::Orphans) {
-                    scan.outside.push_back({number, std::string(kNoModeLine)});
+                    scan.outside.add(number, kNoModeLine);
                     in = In::Orphans;
                 }
                 break;
             }
-            RawTrial t{number, 0, 0, 0, {}, std::string(cells[first + 3]), false};
-            t.distance = ReadDistance(t.distanceText);
-            t.tooLarge = ReadInteger(cells[first], t.number) == Number::TooLarge ||
-                         ReadInteger(cells[first + 1], t.x) == Number::TooLarge ||
-                         ReadInteger(cells[first + 2], t.y) == Number::TooLarge;
+            RawTrial t{number, line.numbers[first], line.numbers[first + 1], line.numbers[first + 2],
+                       ReadDistance(cells[first + 3]), line.tooLarge};
             if (line.kind == Kind::SimulatorRow) {
-                int run = 0;
-                ReadInteger(cells[0], run);
+                const int run = line.numbers[0];
                 RawResults& last = scan.results.back();
                 if (last.run != run) {
                     if (last.run == -1 && last.trials.empty() && last.problems.empty()) {
@@ -536,13 +593,16 @@ Scan ScanSource(std::string_view bytes)
                     }
                 }
             }
-            scan.results.back().trials.push_back(std::move(t));
+            if (scan.results.back().trials.size() == kMostTrialLines)
+                scan.results.back().problems.add(number, kTooManyTrialLines);
+            else
+                scan.results.back().trials.push_back(std::move(t));
             break;
         }
         case Kind::Damaged:
             scan.anything = true;
             if (in == In::Program || in == In::Simulator)
-                scan.results.back().problems.push_back({number, std::string(kNotATrialLine)});
+                scan.results.back().problems.add(number, kNotATrialLine);
             break;
         }
     }
@@ -581,19 +641,6 @@ size_t FingerprintLength(const Results& r)
 bool BeginsWith(const std::vector<Trial>& longer, const std::vector<Trial>& shorter)
 {
     return shorter.size() <= longer.size() && std::equal(shorter.begin(), shorter.end(), longer.begin());
-}
-
-// A hostile file may hold a bad line after a bad line: a teacher reads the first ones, and the
-// pool keeps no more.
-void Capped(std::vector<Problem>& problems)
-{
-    if (problems.size() <= kMostProblemsNamed)
-        return;
-    const size_t more = problems.size() - kMostProblemsNamed;
-    const int after = problems[kMostProblemsNamed].line;
-    problems.resize(kMostProblemsNamed);
-    problems.shrink_to_fit();
-    problems.push_back({after, MoreProblems(more)});
 }
 
 // The kept text's fields: a tab or a line break in a name would end them, so they are escaped.
@@ -669,8 +716,9 @@ const Source& ClassPool::add(std::string_view name, std::string_view bytes, std:
     m_sources.push_back({std::string(name), std::string(pupilName.empty() ? name : pupilName), {}, {}, {}, 0, 0, 0});
 
     Scan scan = ScanSource(bytes);
-    m_sources[sourceIndex].problems = std::move(scan.outside);
-    Capped(m_sources[sourceIndex].problems);
+    m_sources[sourceIndex].problems = CappedProblems::Merged(std::move(scan.outside), {});
+    if (scan.tooMany)
+        m_sources[sourceIndex].problems.push_back({0, std::string(kTooManyResults)});
 
     // Results that name no pupil take their source's name; where a source holds several, each its
     // own number after it.
@@ -683,9 +731,9 @@ const Source& ClassPool::add(std::string_view name, std::string_view bytes, std:
         Results results;
         results.source = sourceIndex;
         results.line = raw.line;
-        results.problems = std::move(raw.problems);
-        if (raw.trials.empty() && results.problems.empty())
-            results.problems.push_back({raw.line, std::string(kNoTrials)});
+        if (raw.trials.empty() && raw.problems.empty())
+            raw.problems.add(raw.line, kNoTrials);
+        CappedProblems checked;
         if (!raw.name.empty()) {
             results.name = std::move(raw.name);
         } else {
@@ -722,15 +770,13 @@ const Source& ClassPool::add(std::string_view name, std::string_view bytes, std:
             if (!t.tooLarge && t.number >= 1 && t.number <= kTrialsPerRun)
                 numbers.set(static_cast<size_t>(t.number));
             if (!reason.empty()) {
-                results.problems.push_back({t.line, std::string(reason)});
+                checked.add(t.line, reason);
                 continue;
             }
             results.trials.push_back({t.number, t.x, t.y});
             sum += rules.distance[static_cast<size_t>(t.x * t.x + t.y * t.y)];
         }
-        std::sort(results.problems.begin(), results.problems.end(),
-                  [](const Problem& a, const Problem& b) { return a.line < b.line; });
-        Capped(results.problems);
+        results.problems = CappedProblems::Merged(std::move(raw.problems), std::move(checked));
         if (!results.trials.empty())
             results.mean = sum / static_cast<double>(results.trials.size());
         m_sources[sourceIndex].results.push_back(m_results.size());
@@ -872,20 +918,47 @@ std::string ClassPool::KeptText() const
         return {};
     std::string text(kKeptHeading);
     text += '\n';
+    // A class's trials are some tens of thousands of numbers: written without a string each.
+    text.reserve(text.size() + 10 * static_cast<size_t>(m_planar.trials + m_linear.trials) + 100 * m_results.size());
+    const auto number = [&text](int value) {
+        char digits[16];
+        const auto written = std::to_chars(digits, digits + sizeof digits, value);
+        text.append(digits, written.ptr);
+    };
+    const auto problem = [&](char kind, const Problem& p) {
+        text += kind;
+        text += '\t';
+        number(p.line);
+        text += '\t';
+        text += Field(p.reason);
+        text += '\n';
+    };
     for (const Source& source : m_sources) {
         text += "S\t" + Field(source.name) + "\t" + Field(source.pupilName) + "\n";
         for (const Problem& p : source.problems)
-            text += "P\t" + std::to_string(p.line) + "\t" + Field(p.reason) + "\n";
+            problem('P', p);
         for (size_t index : source.results) {
             const Results& r = m_results[index];
-            text += "R\t" + std::to_string(r.line) + "\t" + (r.mode == Mode::Planar ? "p" : "l") + "\t" +
-                    std::to_string(static_cast<int>(r.standing)) + "\t" + std::to_string(r.other) + "\t" +
-                    Field(r.name) + "\t";
-            for (const Trial& t : r.trials)
-                text += std::to_string(t.number) + "," + std::to_string(t.x) + "," + std::to_string(t.y) + ";";
-            text += "\n";
+            text += "R\t";
+            number(r.line);
+            text += r.mode == Mode::Planar ? "\tp\t" : "\tl\t";
+            number(static_cast<int>(r.standing));
+            text += '\t';
+            number(static_cast<int>(r.other));
+            text += '\t';
+            text += Field(r.name);
+            text += '\t';
+            for (const Trial& t : r.trials) {
+                number(t.number);
+                text += ',';
+                number(t.x);
+                text += ',';
+                number(t.y);
+                text += ';';
+            }
+            text += '\n';
             for (const Problem& p : r.problems)
-                text += "Q\t" + std::to_string(p.line) + "\t" + Field(p.reason) + "\n";
+                problem('Q', p);
         }
     }
     return text;

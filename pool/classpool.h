@@ -51,6 +51,11 @@ inline constexpr std::string_view kNotATrialLine = "結果の行として読め�
 inline constexpr std::string_view kNoTrials = "試行の行がありません";
 // Trial lines with no mode line before them (平面移動 or 直線移動): their mode is unknown.
 inline constexpr std::string_view kNoModeLine = "平面移動か直線移動かの行がありません";
+// A pupil's results with more trial lines than can count and be named, and a source with more
+// pupils' results than a class's source holds (a simulator's file of 20000 runs at most).
+inline constexpr std::string_view kTooManyTrialLines = "試行の行が多すぎます";
+inline constexpr size_t kMostResults = 20000;
+inline constexpr std::string_view kTooManyResults = "結果が多すぎます（20000 人分まで読みます）";
 // Past the most problems named of one source or one pupil's results, the rest in one line.
 inline constexpr size_t kMostProblemsNamed = 50;
 std::string MoreProblems(size_t more); // "ほかに 12 行あります"

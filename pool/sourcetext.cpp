@@ -2,6 +2,7 @@
 
 #include "pool/reporttext.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -55,7 +56,10 @@ void AppendUtf8(std::string& text, char32_t code)
 
 bool IsUtf8(std::string_view bytes)
 {
-    for (std::size_t i = 0; i < bytes.size();) {
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    for (std::size_t i = ascii; i < bytes.size();) {
         if (static_cast<unsigned char>(bytes[i]) < 0x80) {
             ++i;
             continue;
@@ -128,6 +132,11 @@ bool LineReader::NextBytes(std::string& line, bool& cut)
     if (raw.size() > kMaxLineBytes) {
         raw = raw.substr(0, kMaxLineBytes);
         cut = true;
+    }
+    // Most lines are plain ASCII: as they are.
+    if (!cut && std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        line.assign(raw);
+        return true;
     }
     // Each file joined into this one may begin with its mark, and a spreadsheet may keep one in
     // its first cell.

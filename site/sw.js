@@ -2,7 +2,7 @@
 // The folder's own caches end with its address: another copy of the page on the same site, in a
 // folder of its own, keeps its caches.
 const FOLDER = " " + self.registration.scope;
-const CACHE = "randomwalk-a04a5532caa42ff2" + FOLDER;
+const CACHE = "randomwalk-19694cf8b14139c9" + FOLDER;
 const FILES = ["./", "manifest.webmanifest", "icon-192.png", "icon-512.png"];
 // The page, under each name it is served by; the cache keeps it as the first of FILES.
 const PAGES = ["./", "index.html", "randomwalk.html"].map((name) => new URL(name, location).href);
@@ -23,7 +23,10 @@ function kept(request) {
 }
 function page(request) {
     const own = kept(FILES[0]);
-    const fresh = fetch(request, { cache: "no-cache" })
+    // A request of the worker's own, made from the address alone: Chromium answers the navigation's
+    // request, and any made from it whatever its cache mode, with the one it starts itself while a
+    // stopped worker starts, which the HTTP cache answers with the old page as fresh.
+    const fresh = fetch(request.url, { cache: "no-cache", redirect: "manual" })
         .then((response) => response.ok || response.type === "opaqueredirect" ? response
             : own.then((hit) => hit || response));
     const late = new Promise((resolve) => setTimeout(resolve, PATIENCE_MS)).then(() => own);

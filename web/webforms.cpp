@@ -99,17 +99,13 @@ EM_JS(char*, js_file_name, (int request, int k), {
     stringToUTF8(name, at, size);
     return at;
 });
-// The file's bytes, or in size -1 when it could not be read, -2 for the files past the most taken.
-EM_JS(char*, js_file_bytes, (int request, int k, int* size), {
+// The size of the file's bytes, -1 when it could not be read, -2 for the files past the most taken.
+EM_JS(int, js_file_size, (int request, int k), {
     const file = RW.fileOf(request, k);
-    const bytes = file.bytes;
-    HEAP32[size >> 2] = bytes ? bytes.length : file.tooMany ? -2 : -1;
-    if (!bytes)
-        return 0;
-    const at = _malloc(Math.max(1, bytes.length));
-    HEAPU8.set(bytes, at);
-    return at;
+    return file.bytes ? file.bytes.length : file.tooMany ? -2 : -1;
 });
+// The file's bytes into the program's memory at `to`, where js_file_size bytes have room.
+EM_JS(void, js_file_bytes, (int request, int k, char* to), { HEAPU8.set(RW.fileOf(request, k).bytes, to); });
 EM_JS(void, js_paste, (int request, int window, const char* refused), { RW.paste(request, window, UTF8ToString(refused)); });
 EM_JS(char*, js_pasted, (), {
     const text = RW.pasted();
@@ -887,15 +883,16 @@ void WebRuntime::filesReady(int request, int count)
         char* name = js_file_name(request, k);
         file.name = name;
         std::free(name);
-        int size = 0;
-        char* bytes = js_file_bytes(request, k, &size);
-        if (size == -2)
+        // Straight into the file's string: a 10 MB file read once, not twice.
+        const int size = js_file_size(request, k);
+        if (size == -2) {
             file.failure = forms::OpenedFile::Failure::TooMany;
-        else if (size < 0)
+        } else if (size < 0) {
             file.failure = forms::OpenedFile::Failure::Unreadable;
-        else
-            file.bytes.assign(bytes, std::size_t(size));
-        std::free(bytes);
+        } else {
+            file.bytes.resize(std::size_t(size));
+            js_file_bytes(request, k, file.bytes.data());
+        }
     }
     wanted.take(std::move(files));
 }

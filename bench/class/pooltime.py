@@ -79,7 +79,7 @@ pages = [os.path.abspath(p) for p in sys.argv[sys.argv.index("--page") + 1:]] if
 def page(paths, html):
     from browsers import chromium
     import class_test
-    wall, traced = [], []
+    wall, traced, handed = [], [], []
     for _ in range(1):
         d = chromium(logs=True)
         try:
@@ -101,9 +101,10 @@ def page(paths, html):
                             "drawn" if found.group(2).endswith("drawn") else "handed")
                     seen.setdefault(step, int(found.group(1)))
             traced.append(seen["drawn"] - seen["dropped"])
+            handed.append(seen["drawn"] - seen["handed"])
         finally:
             d.quit()
-    return wall, traced
+    return wall, traced, handed
 
 
 with tempfile.TemporaryDirectory() as folder:
@@ -112,13 +113,13 @@ with tempfile.TemporaryDirectory() as folder:
     if "--no-desktop" not in sys.argv:
         print("desktop, handed over to drawn:", figures(desktop(paths)))
     if "--no-page" not in sys.argv:
-        taken = {html: ([], []) for html in pages}
+        taken = {html: ([], [], []) for html in pages}
         for _ in range(runs):
             for html in pages:
-                wall, traced = page(paths, html)
-                taken[html][0].extend(wall)
-                taken[html][1].extend(traced)
-        for html, (wall, traced) in taken.items():
+                for figure, more in zip(taken[html], page(paths, html)):
+                    figure.extend(more)
+        for html, (wall, traced, handed) in taken.items():
             print(html)
             print("  page at 6x slower, drop to count shown:", figures(wall))
             print("  page at 6x slower, dropped to drawn (the page's trace):", figures(traced))
+            print("  page at 6x slower, handed to the program to drawn (the page's trace):", figures(handed))

@@ -390,16 +390,34 @@ TEST(ClassPool, TheKeptTextRestoresTheSamePool)
     }
 }
 
-// A hostile file names its first bad lines and keeps no more.
-TEST(ClassPool, ProblemsPastTheMostNamedAreOneLine)
+// A hostile file names its first bad lines and keeps no more: whatever a file holds, what reading
+// it keeps is bounded.
+TEST(ClassPool, AHostileFileKeepsABoundedPool)
 {
+    struct Hostile {
+        const char* name;
+        std::string line;
+        size_t results;  // kept
+        size_t problems; // named, all told
+    };
+    for (const Hostile& h : {Hostile{"damaged lines", "1,2,3\n", 1, kMostProblemsNamed + 1},
+                             Hostile{"trial lines", "1,0,0,.0\n", 1, kMostProblemsNamed + 1},
+                             Hostile{"mode lines", "平面移動\n", kMostResults, kMostResults + 1},
+                             Hostile{"separators", std::string(5000, ',') + "\n", 1, 1}}) {
+        SCOPED_TRACE(h.name);
+        std::string text = "平面移動\n";
+        while (text.size() < 2'000'000)
+            text += h.line;
+        ClassPool pool;
+        const Source& s = pool.add("hostile.csv", text);
+        EXPECT_EQ(s.results.size(), h.results);
+        EXPECT_EQ(pool.AllProblems(s).size(), h.problems);
+    }
     std::string text = "平面移動\n";
     for (int k = 0; k < 100000; ++k)
         text += "1,2,3\n";
     ClassPool pool;
-    const Source& s = pool.add("hostile.csv", text);
-    const std::vector<Problem> problems = pool.AllProblems(s);
-    ASSERT_EQ(problems.size(), kMostProblemsNamed + 1);
+    const std::vector<Problem> problems = pool.AllProblems(pool.add("hostile.csv", text));
     EXPECT_EQ(problems.back().reason, MoreProblems(100000 - kMostProblemsNamed));
 }
 

@@ -141,6 +141,14 @@ TEST_F(OpenFilesTest, FilesDroppedOnAWindowThatTakesDropsAreRead)
     ASSERT_EQ(dropped.size(), 1u) << "only the local file";
     EXPECT_EQ(dropped[0].name, "a.csv");
     EXPECT_EQ(dropped[0].bytes, "平面移動\r\n");
+
+    // A folder from the file manager: every file below it.
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("組/山田")));
+    write("組/山田/c.csv", "3");
+    data.setUrls({QUrl::fromLocalFile(path("組"))});
+    EXPECT_TRUE(dropOnto());
+    ASSERT_EQ(dropped.size(), 1u);
+    EXPECT_EQ(dropped[0].name, "組/山田/c.csv");
 }
 
 } // namespace

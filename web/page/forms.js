@@ -474,7 +474,8 @@ const RW = (() => {
             row.textContent = line.replace(/^\t/, "");
             return row;
         }));
-        e.el.scrollTop = top;
+        if (top)
+            e.el.scrollTop = top; // a layout at once: only where the reader had scrolled
     }
 
     function font(id, points, bold, spacing) {
