@@ -141,6 +141,27 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+// Calls `word` with each run of characters that blanks (ASCII or ideographic) part; stops early when
+// it returns false.
+template <class F>
+void ForEachWord(std::string_view text, F word)
+{
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t length = 0;
+        if (IsBlank(text, at, length)) {
+            at += length;
+            continue;
+        }
+        size_t end = at;
+        while (end < text.size() && !IsBlank(text, end, length))
+            ++end;
+        if (!word(text.substr(at, end - at)))
+            return;
+        at = end;
+    }
+}
+
 // The non-empty cells of a line, whatever separates them: tabs (a spreadsheet's copy), commas (a
 // CSV, its cells perhaps quoted), or, where neither is, runs of blanks (a chat or a web form that
 // turned the tabs into spaces). Empty cells are left out: a spreadsheet adds them at the ends of
@@ -173,22 +194,12 @@ void Split(std::string_view line, Cells& cells)
     else if (line.find(',') != std::string_view::npos)
         separator = ',';
     if (separator == 0) {
-        size_t at = 0;
-        while (at < line.size() && !cells.tooMany) {
-            size_t length = 0;
-            if (IsBlank(line, at, length)) {
-                at += length;
-                continue;
-            }
-            size_t end = at;
-            while (end < line.size() && !IsBlank(line, end, length))
-                ++end;
-            std::string_view word = line.substr(at, end - at);
+        ForEachWord(line, [&](std::string_view word) {
             if (word.size() >= 2 && word.front() == '"' && word.back() == '"')
                 word = word.substr(1, word.size() - 2); // a quoted cell with nothing to quote
             put(word, false);
-            at = end;
-        }
+            return !cells.tooMany;
+        });
         return;
     }
     // Reserved for the whole line, so that views into it stay valid while it fills.
@@ -399,30 +410,17 @@ std::string NameOf(const Cells& c)
 {
     std::string name;
     for (size_t k = 0; k < c.count; ++k) {
-        std::string_view word = c[k];
-        // Each word of the cell, as the blanks between them part them.
-        size_t at = 0;
-        while (at < word.size()) {
-            size_t length = 0;
-            if (IsBlank(word, at, length)) {
-                at += length;
-                continue;
-            }
-            size_t end = at;
-            while (end < word.size() && !IsBlank(word, end, length))
-                ++end;
-            std::string_view token = word.substr(at, end - at);
-            at = end;
+        ForEachWord(c[k], [&name](std::string_view token) {
             while (token.ends_with(":") || token.ends_with("：")) {
                 token.remove_suffix(token.ends_with(":") ? 1 : std::string_view("：").size());
             }
             const bool timeOrDate = !token.empty() && token.front() >= '0' && token.front() <= '9' &&
                                     token.find_first_not_of("0123456789:/-.") == std::string_view::npos &&
                                     token.find_first_of(":/-") != std::string_view::npos;
-            if (token.empty() || timeOrDate || token == "午前" || token == "午後")
-                continue;
-            name += (name.empty() ? "" : " ") + std::string(token);
-        }
+            if (!token.empty() && !timeOrDate && token != "午前" && token != "午後")
+                name += (name.empty() ? "" : " ") + std::string(token);
+            return true;
+        });
     }
     // Characters, not bytes, are counted; what a control character would do to the list is left out.
     std::string kept;

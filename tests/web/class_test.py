@@ -60,8 +60,9 @@ def listed(d):
         return list ? Array.from(list.children, (row) => row.textContent).join("\\n") : "";""")
 
 
-def open_class_window(d):
-    """From the main window's menu, opened by a right click on its table."""
+def open_class_window(d, empty=True):
+    """From the main window's menu, opened by a right click on its table; `empty`: and nothing read
+    yet."""
     wait(d, lambda: (control(d, "Form1", "Command6") or {}).get("usable"), "the main window")
     at = control(d, "Form1", "Command6")
     mouse(d, at["x"], at["y"] - 120, "right")
@@ -69,7 +70,8 @@ def open_class_window(d):
                              if e.text.strip() == "クラスの結果を集める..."], "the menu entry")[0]
     r = entry.rect
     mouse(d, r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
-    wait(d, lambda: count(d).startswith("平面移動　まだ結果がありません"), "the empty class window")
+    if empty:
+        wait(d, lambda: count(d).startswith("平面移動　まだ結果がありません"), "the empty class window")
 
 
 def drop(d, x, y, paths):
@@ -190,13 +192,7 @@ def check_handins(d):
     # A reload keeps what was read, pasted text included.
     before = listed(d)
     d.refresh()
-    wait(d, lambda: (control(d, "Form1", "Command6") or {}).get("usable"), "the main window again")
-    at = control(d, "Form1", "Command6")
-    mouse(d, at["x"], at["y"] - 120, "right")
-    entry = wait(d, lambda: [e for e in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")
-                             if e.text.strip() == "クラスの結果を集める..."], "the menu entry")[0]
-    r = entry.rect
-    mouse(d, r["x"] + r["width"] / 2, r["y"] + r["height"] / 2)
+    open_class_window(d, empty=False)
     wait(d, lambda: listed(d) == before, "the pool kept across the reload")
     errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
     assert not errors, errors
