@@ -2,6 +2,8 @@
 // is counted and named for each.
 
 #include "pool/classpool.h"
+#include "pool/inflate.h"
+#include "pool/intake.h"
 
 #include "engine/walkrule.h"
 #include "stats/walkstats.h"
@@ -9,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -535,6 +539,54 @@ TEST(ClassPool, DamagedSourcesLeaveConsistentCounts)
         EXPECT_EQ(sum, p.trials);
         EXPECT_EQ(static_cast<int64_t>(p.measures.size()), p.trials);
     }
+}
+
+// A learning platform's download, its bytes damaged anywhere: read as far as it can be, never a
+// crash or a hang, and the members that are whole still count.
+TEST(Intake, AnArchiveDamagedAnywhereNeverCrashes)
+{
+    std::ifstream in(std::string(RW_HANDINS) + "/download-all.zip", std::ios::binary);
+    const std::string archive{std::istreambuf_iterator<char>(in), {}};
+    ASSERT_GT(archive.size(), 1000u);
+    {
+        Intake intake;
+        intake.addFile("download-all.zip", archive);
+        InflateAll(intake);
+        ClassPool pool;
+        intake.addTo(pool);
+        EXPECT_EQ(pool.pool(Mode::Planar).pupils + pool.pool(Mode::Linear).pupils, 3);
+        EXPECT_EQ(pool.sources()[0].name,
+                  "download-all.zip/山田 太郎_1201_assignsubmission_file_/ランダムウォーク-20261214-090501.csv");
+        EXPECT_EQ(pool.results()[0].name, "山田 太郎");
+    }
+    std::mt19937 random(2026);
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = archive;
+        if (round % 5 == 0)
+            bytes.resize(random() % bytes.size());
+        for (int edit = 0; edit < 1 + round % 8 && !bytes.empty(); ++edit)
+            bytes[random() % bytes.size()] = static_cast<char>(random());
+        Intake intake;
+        intake.addFile("damaged.zip", bytes);
+        InflateAll(intake);
+        ClassPool pool;
+        intake.addTo(pool);
+        EXPECT_LE(pool.pool(Mode::Planar).pupils + pool.pool(Mode::Linear).pupils, 3);
+    }
+}
+
+// Names a learning platform or the program gives a file, as the pupil's.
+TEST(Intake, APathNamesThePupilAsAPlatformDoes)
+{
+    struct Case {
+        const char* path;
+        const char* name;
+    };
+    for (const Case& c : {Case{"山田.csv", "山田"}, Case{"a.zip/山田 太郎_1201_assignsubmission_file_/ランダムウォーク-1.csv", "山田 太郎"},
+                          Case{"class/佐藤/結果/ランダムウォーク-1.csv", "結果"},
+                          Case{"class/佐藤_12_assignsubmission_file_/結果/ランダムウォーク-1.csv", "佐藤"},
+                          Case{"a.zip/ランダムウォーク-2.csv", "ランダムウォーク-2"}, Case{"組/小林.tsv", "小林"}})
+        EXPECT_EQ(PupilNameOfPath(c.path), c.name) << c.path;
 }
 
 } // namespace
