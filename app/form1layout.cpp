@@ -51,9 +51,9 @@ const ControlRow kFixedControls[] = {
      startOf(rw::Control::Command7)},
     {"Command5", &Form1Controls::Command5, {720, 8400, 1455, 615}, "グラフ表示", 11.25, false, kDefaultColour, kDefaultColour,
      startOf(rw::Control::Command5)},
-    {"Option1", &Form1Controls::Option1, {7560, 8160, 1215, 255}, "平面移動", 11.25, false, kDefaultColour, kDefaultColour,
+    {"Option1", &Form1Controls::Option1, {7560, 8160, 1215, 255}, rw::kPlanarCaption, 11.25, false, kDefaultColour, kDefaultColour,
      startOf(rw::Control::Option1, kSelected)},
-    {"Option2", &Form1Controls::Option2, {7560, 8640, 1215, 255}, "直線移動", 11.25, false, kDefaultColour, kDefaultColour,
+    {"Option2", &Form1Controls::Option2, {7560, 8640, 1215, 255}, rw::kLinearCaption, 11.25, false, kDefaultColour, kDefaultColour,
      startOf(rw::Control::Option2)},
 
     {"Command1", &Form1Controls::Command1, {2160, 5880, 615, 495}, "実験開始", 12.0, false, kDefaultColour, kDefaultColour,

@@ -2,6 +2,7 @@
 
 #include "app/form1controls.h"
 #include "app/form1layout.h"
+#include "pool/reporttext.h"
 
 #include <array>
 #include <string_view>
@@ -10,9 +11,6 @@ namespace app {
 
 namespace {
 
-// The headings of the value columns; the average's line puts its value under the distance.
-constexpr std::array<std::string_view, 4> kHeadings{"回数", "ｘ座標", "ｙ座標", "距離"};
-constexpr std::string_view kAverage = "平均";
 
 using Row = std::vector<std::string>;
 
@@ -21,11 +19,12 @@ std::vector<Row> rowsOf(const ShownResults& results)
 {
     std::vector<Row> rows;
     rows.push_back({results.mode});
-    rows.push_back(Row(kHeadings.begin(), kHeadings.end()));
+    rows.push_back(Row(rw::pool::kResultHeadings.begin(), rw::pool::kResultHeadings.end()));
     for (const ShownResults::Trial& trial : results.trials)
         rows.push_back({trial.number, trial.x, trial.y, trial.distance});
     if (!results.average.empty())
-        rows.push_back({std::string(kAverage), {}, {}, results.average});
+        // The average stands under the distance.
+        rows.push_back({std::string(rw::pool::kAverageHeading), {}, {}, results.average});
     return rows;
 }
 

@@ -7,6 +7,15 @@ namespace rw {
 
 enum class Mode { Planar, Linear };
 
+// The captions of the main window's option buttons, which name the modes wherever the program
+// writes them (its saved results, the class window, the simulator).
+inline constexpr const char* kPlanarCaption = "平面移動";
+inline constexpr const char* kLinearCaption = "直線移動";
+constexpr std::string_view ModeCaption(Mode mode)
+{
+    return mode == Mode::Planar ? kPlanarCaption : kLinearCaption;
+}
+
 // The three rows of the result table: shown final x, shown final y, final distance.
 enum class TableRow { xz, yz, kr };
 

@@ -2,6 +2,7 @@
 
 #include "forms/window.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ struct ChartText {
 // y = 34 stands just under the axis and inside the picture. The widest note, the planar chart's
 // axis note at x = 15, then takes about 5 of the 6 units left to the right edge.
 forms::Picture& makeChartPicture(forms::Window& window, double scaleWidth);
+
+// The distance charts' numbers under every second class boundary: 1, 3, ..., 15 times sqrt(2),
+// written with 1.4 for sqrt(2).
+inline constexpr std::array<std::string_view, 8> kDistanceAxisNumbers{"1.4",  "4.2",  "7.0",  "9.8",
+                                                                      "12.6", "15.4", "18.2", "21.0"};
 
 // A number to so many decimals, "4.93", "-0.12", "12.3"; no printf of floating point, whose code
 // the page would carry.

@@ -66,7 +66,9 @@ struct AxisNumber {
     std::string_view text;
 };
 constexpr std::array<AxisNumber, 8> kDistanceNumbers{{
-    {1, "1.4"}, {3, "4.2"}, {5, "7.0"}, {7, "9.8"}, {9, "12.6"}, {11, "15.4"}, {13, "18.2"}, {15, "21.0"},
+    {1, kDistanceAxisNumbers[0]}, {3, kDistanceAxisNumbers[1]}, {5, kDistanceAxisNumbers[2]},
+    {7, kDistanceAxisNumbers[3]}, {9, kDistanceAxisNumbers[4]}, {11, kDistanceAxisNumbers[5]},
+    {13, kDistanceAxisNumbers[6]}, {15, kDistanceAxisNumbers[7]},
 }};
 constexpr std::array<AxisNumber, 7> kXNumbers{{
     {0.5, "-15"}, {5.5, "-10"}, {10.5, "-5"}, {15.5, "0"}, {20.5, "5"}, {25.5, "10"}, {30.5, "15"},
@@ -131,8 +133,8 @@ ClassWindow::ClassWindow(forms::Runtime& runtime, rw::pool::ClassPool& pool)
     forms::Window& w = window();
     CommandAdd = &w.addButton("CommandAdd", {120, 60, 1800, 420}, "ファイルを追加...");
     CommandPaste = &w.addButton("CommandPaste", {2040, 60, 1200, 420}, "貼り付け");
-    OptionPlanar = &w.addOption("OptionPlanar", {3480, 60, 1440, 420}, "平面移動");
-    OptionLinear = &w.addOption("OptionLinear", {5040, 60, 1440, 420}, "直線移動");
+    OptionPlanar = &w.addOption("OptionPlanar", {3480, 60, 1440, 420}, rw::kPlanarCaption);
+    OptionLinear = &w.addOption("OptionLinear", {5040, 60, 1440, 420}, rw::kLinearCaption);
     CommandClose = &w.addButton("CommandClose", {layout.right - 1200, 60, 1200, 420}, "閉じる");
     Line1 = &w.addLine("Line1", 0, 540, layout.window.width, 540);
     w.sendToBack(*Line1);

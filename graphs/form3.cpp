@@ -16,11 +16,8 @@ constexpr std::array<ChartText, 6> kCountNumbers{{
 }};
 
 // Every second boundary between bars, 0.3 left of it: x = 4, 6, ..., 18 stand for the
-// distances 1, 3, ..., 15 times sqrt(2), written with 1.4 for sqrt(2).
-constexpr std::array<ChartText, 8> kDistanceNumbers{{
-    {3.7, "1.4"}, {5.7, "4.2"}, {7.7, "7.0"}, {9.7, "9.8"},
-    {11.7, "12.6"}, {13.7, "15.4"}, {15.7, "18.2"}, {17.7, "21.0"},
-}};
+// distances 1, 3, ..., 15 times sqrt(2).
+constexpr double kFirstDistanceNumber = 3.7;
 
 // The theory label stands above the two notes, right of the y axis.
 constexpr double kTheoryLabelTop = 0.4;
@@ -55,8 +52,8 @@ void Form3::Form_Activate()
 
     drawGridDashes(p, i, j, 2, 18);
 
-    for (const ChartText& number : kDistanceNumbers)
-        printUnderAxis(p, number.at, number.text);
+    for (std::size_t k = 0; k < kDistanceAxisNumbers.size(); ++k)
+        printUnderAxis(p, kFirstDistanceNumber + 2.0 * double(k), kDistanceAxisNumbers[k]);
 
     // Last, so the bars cover whatever they overlap. A count of 0 is a box of no height on the
     // baseline; a count above 35 runs past the top edge and is cut off there.

@@ -18,10 +18,6 @@ namespace rw::pool {
 
 namespace {
 
-// The lines of the program's files (app/resultexport.cpp writes them) and of randomwalk-sim --csv.
-constexpr std::array<std::string_view, 4> kHeadings{"回数", "ｘ座標", "ｙ座標", "距離"};
-constexpr std::string_view kAverage = "平均";
-constexpr std::array<std::string_view, 5> kSimulatorHeadings{"run", "trial", "x", "y", "distance"};
 
 // A line of results has at most five cells; a name row a few more. A line of more is neither, and
 // is not split further.
@@ -391,7 +387,7 @@ Line Classify(const Cells& c)
         }
         return line;
     }
-    if (c.count >= 4 && std::equal(kHeadings.begin(), kHeadings.end(), c.cell.begin())) {
+    if (c.count >= 4 && std::equal(kResultHeadings.begin(), kResultHeadings.end(), c.cell.begin())) {
         line.kind = Kind::Headings;
         return line;
     }
@@ -399,7 +395,7 @@ Line Classify(const Cells& c)
         line.kind = Kind::SimulatorHead;
         return line;
     }
-    if (c[0] == kAverage && c.count <= 2)
+    if (c[0] == kAverageHeading && c.count <= 2)
         line.kind = Kind::Average;
     return line;
 }

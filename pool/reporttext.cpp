@@ -16,10 +16,6 @@ std::string_view ModeName(Mode mode)
     return mode == Mode::Planar ? "planar" : "linear";
 }
 
-std::string_view ModeCaption(Mode mode)
-{
-    return mode == Mode::Planar ? "平面移動" : "直線移動";
-}
 
 size_t Utf8SequenceLength(std::string_view text, size_t at)
 {

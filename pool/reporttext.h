@@ -13,8 +13,15 @@
 
 namespace rw::pool {
 
-std::string_view ModeName(Mode mode);    // "planar" or "linear", as the JSON names the modes
-std::string_view ModeCaption(Mode mode); // the caption of the main window's option button
+std::string_view ModeName(Mode mode); // "planar" or "linear", as the JSON names the modes
+using rw::ModeCaption;                // the caption of the main window's option button
+
+// The lines of the program's saved and copied results (a mode line before them, ModeCaption): the
+// headings, then a trial a line, then the average under the distance.
+inline constexpr std::array<std::string_view, 4> kResultHeadings{"回数", "ｘ座標", "ｙ座標", "距離"};
+inline constexpr std::string_view kAverageHeading = "平均";
+// The heading line of randomwalk-sim --csv, a trial a line after it.
+inline constexpr std::array<std::string_view, 5> kSimulatorHeadings{"run", "trial", "x", "y", "distance"};
 
 // The length of the well-formed UTF-8 sequence that starts at text[at], 1 to 4, or 0 when the
 // bytes there are not one (a stray continuation byte, a cut or overlong sequence, a surrogate).

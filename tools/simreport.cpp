@@ -105,7 +105,10 @@ void WriteJson(std::FILE* out, const Summary& s)
 
 CsvWriter::CsvWriter(std::FILE* out) : m_out(out)
 {
-    m_buffer = "run,trial,x,y,distance\n";
+    m_buffer.clear();
+    for (const std::string_view heading : pool::kSimulatorHeadings)
+        m_buffer += std::string(m_buffer.empty() ? "" : ",") + std::string(heading);
+    m_buffer += '\n';
     m_buffer.reserve(1 << 20);
 }
 
