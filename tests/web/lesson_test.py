@@ -211,16 +211,17 @@ def check_lesson(d):
     assert not d.find_element(By.ID, "ended").is_displayed()
 
 
-# What a finger hits around each control's middle, on the screen: scanned pixel by pixel with the
-# browser's own hit test.
+# What a finger hits around each control's middle, on the screen: scanned a quarter pixel at a time
+# with the browser's own hit test (what it finds is at most half a pixel short of the area).
 HIT_AREAS = """
     const mine = (e, x, y) => { const h = document.elementFromPoint(x, y); return !!h && (h === e || e.contains(h)); };
-    const reach = (e, x, y, dx, dy) => { let n = 0; while (n < 200 && mine(e, x + (n + 1) * dx, y + (n + 1) * dy)) ++n; return n; };
+    const step = 0.25;
+    const reach = (e, x, y, dx, dy) => { let n = 0; while (n < 800 && mine(e, x + (n + 1) * dx * step, y + (n + 1) * dy * step)) ++n; return n; };
     return [...document.querySelectorAll(arguments[0])].filter((e) => e.offsetWidth).map((e) => {
         const r = e.getBoundingClientRect();
-        const x = Math.round(r.left + r.width / 2), y = Math.round(r.top + r.height / 2);
-        return [e.dataset.name || e.className, reach(e, x, y, -1, 0) + reach(e, x, y, 1, 0) + 1,
-                reach(e, x, y, 0, -1) + reach(e, x, y, 0, 1) + 1, mine(e, x, y)];
+        const x = r.left + r.width / 2, y = r.top + r.height / 2;
+        return [e.dataset.name || e.className, (reach(e, x, y, -1, 0) + reach(e, x, y, 1, 0)) * step,
+                (reach(e, x, y, 0, -1) + reach(e, x, y, 0, 1)) * step, mine(e, x, y)];
     });"""
 
 

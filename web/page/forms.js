@@ -213,7 +213,7 @@ const RW = (() => {
         desk.style.transform = `scale(${deskScale})`;
         // What a title bar's button must grow by upwards to stay 24 pixels tall on the screen (a
         // change of it restyles every window, so only when it changes).
-        const grow = Math.max(0, 24 / deskScale - 24) + "px";
+        const grow = Math.max(0, 25 / deskScale - 24) + "px"; // a pixel to spare against rounding
         if (grow !== (desk.style.getPropertyValue("--title-grow") || "0px"))
             desk.style.setProperty("--title-grow", grow);
         for (const w of windows.values())
