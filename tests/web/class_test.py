@@ -198,6 +198,37 @@ def check_handins(d):
     assert not errors, errors
 
 
+# Holds the clipboard's answer back until the test gives it, as the browser's permission question
+# holds it while a pupil reads it.
+CLIPBOARD_HELD = """
+    const read = navigator.clipboard.readText.bind(navigator.clipboard);
+    window.RW_HELD = [];
+    window.RW_GIVEN = 0;
+    navigator.clipboard.readText = () => new Promise((resolve, reject) =>
+        window.RW_HELD.push(() => read().then((text) => { resolve(text); ++window.RW_GIVEN; },
+                                              (why) => { reject(why); ++window.RW_GIVEN; })));"""
+
+
+def check_late_clipboard(d):
+    """A clipboard answer that comes after the window that asked is closed goes nowhere."""
+    d.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": CLIPBOARD_HELD})
+    d.execute_cdp_cmd("Browser.grantPermissions", {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+    d.get("file://" + page)
+    open_class_window(d)
+    put_on_clipboard(d, COPIED)
+    press(d, "FormClass", "CommandPaste")
+    wait(d, lambda: d.execute_script("return window.RW_HELD.length") == 1, "the clipboard asked")
+    press(d, "FormClass", "CommandClose")
+    wait(d, lambda: control(d, "FormClass", "LabelCount") is None, "the class window closed")
+    d.execute_script("window.RW_HELD.forEach((give) => give())")
+    # The page's own answer runs in the same task as the answer given, before this script's next.
+    wait(d, lambda: d.execute_script("return window.RW_GIVEN") == 1, "the clipboard answered")
+    open_class_window(d)
+    assert count(d) == "平面移動　まだ結果がありません", count(d)
+    errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+    assert not errors, errors
+
+
 def main():
     global page
     page = need_page(sys.argv[1] if len(sys.argv) > 1 else "")
@@ -208,6 +239,7 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             check_class_window(d, folder)
         check_handins(d)
+        check_late_clipboard(d)
     finally:
         d.quit()
     print("class window: picker, drop, paste and both modes as shown")
