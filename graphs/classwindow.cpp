@@ -264,8 +264,11 @@ void ClassWindow::pump(const std::shared_ptr<rw::pool::Intake>& intake)
     }
     refresh();
     runtime().trace("class window: drawn");
-    // What a reload gives back, after what the teacher is waiting for.
-    keep();
+    // What a reload gives back, once what the teacher is waiting for is on the screen. The pool
+    // outlives the window, so this runs whether the window is still open or not.
+    runtime().post([&runtime = runtime(), &pool = m_pool] {
+        runtime.keepForReload(forms::Kept::ClassResults, pool.KeptText());
+    });
     window().announce(std::string(LabelCount->Caption()) + "　" + LabelMean->Caption());
 }
 

@@ -333,6 +333,7 @@ TEST_F(ClassWindowTest, AReloadKeepsThePool)
     runtime.clipboard = Fixture("names-between.txt").bytes;
     w.choose("貼り付け");
     w.drop({kPicture});
+    runtime.runPosted(); // kept once drawn
     const std::vector<std::string> before = listed();
 
     Runtime reloaded;
@@ -353,6 +354,7 @@ TEST_F(ClassWindowTest, AReloadKeepsThePool)
     EXPECT_EQ(after, before);
 
     w.choose("すべて消す");
+    runtime.runPosted();
     EXPECT_EQ(runtime.kept[forms::Kept::ClassResults], "");
 }
 
