@@ -209,6 +209,33 @@ public:
     }
 };
 
+class TracedNumberBox final : public TracedControl<NumberBox> {
+public:
+    template <class... A>
+    explicit TracedNumberBox(A&&... args) : TracedControl(std::forward<A>(args)...)
+    {
+        // What the user types into the platform's box reaches the window through this one.
+        m_inner.onChanged([this](int value) { changedByUser(value); });
+    }
+    // The user has made the box show this number.
+    void changedByUser(int value)
+    {
+        say("changed " + std::to_string(value));
+        userChanged(value);
+    }
+    void setFont(const Font& f) override
+    {
+        say("font " + font(f));
+        m_inner.setFont(f);
+    }
+    int Value() const override { return m_inner.Value(); }
+    void setValue(int value) override
+    {
+        say("number " + std::to_string(value));
+        m_inner.setValue(value);
+    }
+};
+
 class TracedPicture final : public TracedLook<Picture> {
 public:
     using TracedLook::TracedLook;
@@ -385,10 +412,11 @@ public:
         say("button " + std::string(name) + " " + box(r) + " " + quoted(caption));
         return keep<TracedButton>(name, inner->addButton(name, r, caption));
     }
-    OptionButton& addOption(std::string_view name, const TwipsRect& r, std::string_view caption) override
+    OptionButton& addOption(std::string_view name, const TwipsRect& r, std::string_view caption, int group) override
     {
-        say("option " + std::string(name) + " " + box(r) + " " + quoted(caption));
-        return keep<TracedOption>(name, inner->addOption(name, r, caption));
+        say("option " + std::string(name) + " " + box(r) + " " + quoted(caption) +
+            (group != 0 ? " group " + std::to_string(group) : ""));
+        return keep<TracedOption>(name, inner->addOption(name, r, caption, group));
     }
     Label& addLabel(std::string_view name, const TwipsRect& r, std::string_view caption) override
     {
@@ -410,6 +438,12 @@ public:
     {
         say("list " + std::string(name) + " " + box(r));
         return keep<TracedList>(name, inner->addList(name, r));
+    }
+    NumberBox& addNumberBox(std::string_view name, const TwipsRect& r, int least, int most) override
+    {
+        say("number box " + std::string(name) + " " + box(r) + " " + std::to_string(least) + " to " +
+            std::to_string(most));
+        return keep<TracedNumberBox>(name, inner->addNumberBox(name, r, least, most));
     }
     Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& r, const Bitmap& bitmap) override
     {
@@ -728,6 +762,16 @@ void Runtime::select(std::string_view window, std::string_view option)
     if (chosen.Enabled()) {
         chosen.setValue(true);
         chosen.chosenByUser();
+    }
+}
+
+void Runtime::type(std::string_view window, std::string_view box, int value)
+{
+    note("user makes " + std::string(window) + "." + std::string(box) + " show " + std::to_string(value));
+    auto& number = dynamic_cast<TracedNumberBox&>(this->window(window).control(box));
+    if (number.Enabled() && number.Value() != value) {
+        static_cast<NumberBox&>(number.platform()).setValue(value);
+        number.changedByUser(value);
     }
 }
 
