@@ -804,7 +804,7 @@ std::vector<std::function<void(Runtime&)>> recordedRun()
         [](Runtime& r) { r.select("FormClass", "OptionLinear"); },
         [](Runtime& r) { r.choose("FormClass", "表をコピー"); },
         [](Runtime& r) { r.select("FormClass", "OptionPlanar"); },
-        [](Runtime& r) { r.choose("FormClass", "理論値を隠す"); },
+        [](Runtime& r) { r.choose("FormClass", "期待度数と期待値を隠す"); },
         [](Runtime& r) { r.click("FormClass", "CommandClose"); },
         // A run in linear mode, stopped after five trials, and its chart.
         [](Runtime& r) { r.click("Form1", "Command4"); },
