@@ -164,6 +164,25 @@ Numbers lessonNumbers(int one, int other, int most)
     return numbers;
 }
 
+// The width of a text in the charts' face, in user units, from the face's own advances (a wide
+// character 1 em, a digit 0.63, a point and a space about a quarter, other ASCII about a half)
+// rather than as the platform measures it: the desktop rounds each advance to a whole pixel and the
+// page does not, so a text centred or aligned by its measured width may stand a pixel apart on the
+// two, and the replay of a session holds them to the same pixels.
+double faceWidth(const forms::Picture& p, std::string_view text)
+{
+    double ems = 0.0;
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        const unsigned char c = static_cast<unsigned char>(text[k]);
+        if (c >= 0x80) {
+            ems += (c & 0xC0) == 0xC0 ? 1.0 : 0.0; // a wide character's first byte
+            continue;
+        }
+        ems += c >= '0' && c <= '9' ? 0.63 : c == '.' || c == ' ' ? 0.27 : 0.5;
+    }
+    return ems * kChartPoints * 4 / 3 * p.PixelWidth();
+}
+
 // A chart's plot, in its picture's user scale of 100 by 100: the axes' corner at (left, axis), the
 // top of the scale at y = top.
 struct Plot {
@@ -216,7 +235,7 @@ void drawBars(forms::Picture& p, const Plot& plot, const Bins& bins, std::span<c
     for (double v = 0; v <= scaleTop + 1e-9; v += step) {
         const std::string number = decimalText(v, step < 1 ? 1 : 0);
         p.Line({plot.left - p.PixelWidth() * 3, yOf(v)}, {plot.left, yOf(v)}, kInk);
-        p.printAt(plot.left - p.PixelWidth() * 5 - p.TextWidth(number), yOf(v) - half, number);
+        p.printAt(plot.left - p.PixelWidth() * 5 - faceWidth(p, number), yOf(v) - half, number);
     }
     // A bar of a pixel or two keeps no gap.
     const double gap = bins.bar / p.PixelWidth() >= 4 ? bins.bar * 0.12 : 0.0;
@@ -229,7 +248,7 @@ void drawBars(forms::Picture& p, const Plot& plot, const Bins& bins, std::span<c
     }
 
     const int end = bins.planar ? bins.last + 1 : bins.last;
-    const double widest = std::max(p.TextWidth(bins.boundary(bins.first)), p.TextWidth(bins.boundary(end)));
+    const double widest = std::max(faceWidth(p, bins.boundary(bins.first)), faceWidth(p, bins.boundary(end)));
     const double every = (widest + p.PixelWidth() * 8) / bins.bar;
     const int numberStep = int(niceStep(every, 1, 1));
     for (int k = bins.first; k <= end; ++k) {
@@ -238,7 +257,7 @@ void drawBars(forms::Picture& p, const Plot& plot, const Bins& bins, std::span<c
         const std::string text = bins.boundary(k);
         const double x = bins.planar ? bins.leftOf(k) : bins.at(k);
         p.Line({x, plot.axis}, {x, plot.axis + p.PixelHeight() * 3}, kInk);
-        p.printAt(x - p.TextWidth(text) / 2, plot.axis + p.PixelHeight() * 4, text);
+        p.printAt(x - faceWidth(p, text) / 2, plot.axis + p.PixelHeight() * 4, text);
     }
 }
 
@@ -455,7 +474,7 @@ void StaggersWindow::drawDistribution()
     p.printAt(1, 1, std::to_string(m_staggers) + " 回ふらついたあとの" + (planar ? "距離" : "ｘ座標") + "（%）");
     const std::string legend = std::string(planar ? "赤：平均 " : "赤：｜ｘ｜の平均 ") + decimalText(mean, 2);
     printLines(p, 1, 1 + p.TextHeight(), {{forms::Colour::windowText(), std::string(m_field == Field::Edged ? kEdgedCaption : kOpenCaption)}});
-    printLines(p, 99 - p.TextWidth(legend), 1 + p.TextHeight(), {{kTheory, legend}});
+    printLines(p, 99 - faceWidth(p, legend), 1 + p.TextHeight(), {{kTheory, legend}});
     drawBars(p, plot, bins, percent, {}, 5, 0.1);
     for (double at : {mean, -mean}) {
         p.Line({bins.at(at), plot.top - 2}, {bins.at(at), plot.axis}, kTheory);
@@ -463,7 +482,7 @@ void StaggersWindow::drawDistribution()
             break;
     }
     const std::string axis = planar ? "(横軸は原点からの距離)" : "(横軸は最後のｘ座標)";
-    p.printAt(99 - p.TextWidth(axis), 99 - p.TextHeight(), axis);
+    p.printAt(99 - faceWidth(p, axis), 99 - p.TextHeight(), axis);
     window().describe(p, "分布", rows);
 }
 
@@ -491,7 +510,7 @@ void StaggersWindow::drawLaw()
     for (double v = 0; v <= scaleTop + 1e-9; v += step) {
         const std::string number = decimalText(v, 0);
         p.Line({plot.left - p.PixelWidth() * 3, yOf(v)}, {plot.left, yOf(v)}, kInk);
-        p.printAt(plot.left - p.PixelWidth() * 5 - p.TextWidth(number), yOf(v) - half, number);
+        p.printAt(plot.left - p.PixelWidth() * 5 - faceWidth(p, number), yOf(v) - half, number);
     }
 
     // A point a pixel column, or one for every number of staggers where they are fewer; sqrt(N)
@@ -526,7 +545,7 @@ void StaggersWindow::drawLaw()
         const double y = yOf(shown[std::size_t(n)]);
         p.Box({x - dot, y - dot * 0.6}, {x + dot, y + dot * 0.6}, shownColour, true);
         const std::string text = std::to_string(n) + " 回：" + decimalText(shown[std::size_t(n)], 2);
-        const double width = p.TextWidth(text);
+        const double width = faceWidth(p, text);
         p.printAt(x - width - 1 >= plot.left + 1 ? x - width - 1 : x + 1.5, std::max(plot.top, y - p.TextHeight() - 0.5), text);
     }
     printLines(p, plot.left + 2, plot.top - 2,
@@ -538,8 +557,8 @@ void StaggersWindow::drawLaw()
     std::vector<std::pair<double, double>> placed;
     for (int n : {most, 480, 120, kFirstStaggers, 0}) {
         const std::string text = std::to_string(n);
-        const double from = xOf(n) - p.TextWidth(text) / 2;
-        const double to = from + p.TextWidth(text);
+        const double from = xOf(n) - faceWidth(p, text) / 2;
+        const double to = from + faceWidth(p, text);
         if (n > most || std::any_of(placed.begin(), placed.end(), [&](const auto& s) { return from < s.second + 1 && to > s.first - 1; }))
             continue;
         placed.emplace_back(from, to);
@@ -547,7 +566,7 @@ void StaggersWindow::drawLaw()
         p.printAt(from, plot.axis + p.PixelHeight() * 4, text);
     }
     const std::string axis = "(横軸はふらつき回数)";
-    p.printAt(99 - p.TextWidth(axis), 99 - p.TextHeight(), axis);
+    p.printAt(99 - faceWidth(p, axis), 99 - p.TextHeight(), axis);
 
     std::vector<std::vector<std::string>> rows{{"ふらつき回数", std::string(kEdgedCaption), std::string(kOpenCaption), "√N"}};
     for (int n : lessonNumbers(m_staggers, most, most))
