@@ -806,6 +806,16 @@ std::vector<std::function<void(Runtime&)>> recordedRun()
         [](Runtime& r) { r.select("FormClass", "OptionPlanar"); },
         [](Runtime& r) { r.choose("FormClass", "期待度数と期待値を隠す"); },
         [](Runtime& r) { r.click("FormClass", "CommandClose"); },
+        // The window for the number of staggers: 120 typed, x4, the field's edges, trials of a
+        // pupil, then linear mode and a class's trials.
+        [](Runtime& r) { r.choose("Form1", "ふらつき回数を変えて調べる..."); },
+        [](Runtime& r) { r.type("FormStaggers", "NumberStaggers", 120); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandTimes4"); },
+        [](Runtime& r) { r.select("FormStaggers", "OptionEdged"); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandTry"); },
+        [](Runtime& r) { r.select("FormStaggers", "OptionLinear"); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandTryClass"); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandClose"); },
         // A run in linear mode, stopped after five trials, and its chart.
         [](Runtime& r) { r.click("Form1", "Command4"); },
         [](Runtime& r) { r.select("Form1", "Option2"); },
