@@ -344,6 +344,40 @@ StaggersWindow::StaggersWindow(forms::Runtime& runtime, Mode mode, rw::Generator
     NumberStaggers->setValue(m_staggers);
     refresh();
     NumberStaggers->SetFocus();
+    workOutLaws();
+}
+
+// A little at a time, between the user's events: the laws of both modes up to 1000 staggers, the
+// mode shown first, so that a jump to a number not shown yet costs the distribution and the drawing
+// alone. Nothing shown changes: the chart still ends at the largest number chosen.
+void StaggersWindow::workOutLaws()
+{
+    // A few milliseconds of a slow Chromebook's at most, so that a key or a paint waits no longer.
+    constexpr int kStep = 20;
+    for (const Mode mode : {m_mode, m_mode == Mode::Planar ? Mode::Linear : Mode::Planar}) {
+        // Both fields of a mode step on together: a jump needs both.
+        const Field field = m_worked[std::size_t(lawIndex(mode, Field::Edged))] <=
+                                    m_worked[std::size_t(lawIndex(mode, Field::Open))]
+                                ? Field::Edged
+                                : Field::Open;
+        int& worked = m_worked[std::size_t(lawIndex(mode, field))];
+        if (worked >= rw::kMaxStaggers)
+            continue;
+        lawOf(mode, field).UpTo(worked = std::min(rw::kMaxStaggers, worked + kStep));
+        runtime().post([this, alive = std::weak_ptr<bool>(m_alive)] {
+            if (alive.lock())
+                workOutLaws();
+        });
+        return;
+    }
+}
+
+rw::stats::MeanDistanceLaw& StaggersWindow::lawOf(Mode mode, Field field)
+{
+    std::unique_ptr<rw::stats::MeanDistanceLaw>& law = m_laws[std::size_t(lawIndex(mode, field))];
+    if (!law)
+        law = std::make_unique<rw::stats::MeanDistanceLaw>(mode, field);
+    return *law;
 }
 
 void StaggersWindow::choose(Mode mode, Field field)
@@ -403,10 +437,9 @@ void StaggersWindow::tryClass()
 
 std::span<const double> StaggersWindow::law(Field field)
 {
-    std::unique_ptr<rw::stats::MeanDistanceLaw>& law = m_laws[std::size_t(lawIndex(m_mode, field))];
-    if (!law)
-        law = std::make_unique<rw::stats::MeanDistanceLaw>(m_mode, field);
-    return law->UpTo(m_largest);
+    int& worked = m_worked[std::size_t(lawIndex(m_mode, field))];
+    worked = std::max(worked, m_largest);
+    return lawOf(m_mode, field).UpTo(m_largest);
 }
 
 double StaggersWindow::probability(int k) const
@@ -513,27 +546,34 @@ void StaggersWindow::drawLaw()
         p.printAt(plot.left - p.PixelWidth() * 5 - faceWidth(p, number), yOf(v) - half, number);
     }
 
-    // A point a pixel column, or one for every number of staggers where they are fewer; sqrt(N)
-    // dashed, every other piece; the field shown drawn twice as thick.
-    const int points = std::min(most, std::max(2, int((right - plot.left) / p.PixelWidth())));
-    const auto nOf = [&](int k) { return double(std::lround(double(most) * k / points)); };
-    const auto curve = [&](std::span<const double> means, forms::Colour colour, int from, int every, double lift) {
-        for (int k = from; k <= points; k += every) {
-            const double a = nOf(k - 1);
-            const double b = nOf(k);
-            const double va = means.empty() ? std::sqrt(a) : means[std::size_t(a)];
-            const double vb = means.empty() ? std::sqrt(b) : means[std::size_t(b)];
-            p.Line({xOf(a), yOf(va) - lift}, {xOf(b), yOf(vb) - lift}, colour);
+    // Each curve a vertical run a pixel column, from its value at the column before to its value
+    // here (the law read between whole numbers of staggers along a straight line): whole at any
+    // device pixel ratio, where a slanting line is drawn a pixel at a time and snapped apart, and
+    // one box for the page to fill. sqrt(N) dashed, three columns drawn, three left; the field
+    // shown a pixel thicker.
+    const int columns = std::max(2, int((right - plot.left) / p.PixelWidth()));
+    const auto valueAt = [&](std::span<const double> means, int column) {
+        const double n = double(most) * column / columns;
+        if (means.empty())
+            return std::sqrt(n);
+        const std::size_t below = std::size_t(n);
+        const double above = below < std::size_t(most) ? means[below + 1] : means[below];
+        return means[below] + (n - double(below)) * (above - means[below]);
+    };
+    const auto curve = [&](std::span<const double> means, forms::Colour colour, bool dashed, double thicker) {
+        double before = 0.0;
+        for (int c = 1; c <= columns; ++c) {
+            const double value = valueAt(means, c);
+            const double x = plot.left + (right - plot.left) * c / columns;
+            if (!dashed || c % 6 < 3)
+                p.Line({x, yOf(std::min(before, value)) }, {x, yOf(std::max(before, value)) - thicker}, colour);
+            before = value;
         }
     };
-    curve({}, kRoot, 1, 2, 0);
-    for (const Field field : {Field::Edged, Field::Open}) {
-        const std::span<const double> means = field == Field::Edged ? edged : open;
-        const forms::Colour colour = field == Field::Edged ? kEdged : kOpen;
-        curve(means, colour, 1, 1, 0);
-        if (field == m_field)
-            curve(means, colour, 1, 1, p.PixelHeight());
-    }
+    curve({}, kRoot, true, 0);
+    for (const Field field : {Field::Edged, Field::Open})
+        curve(field == Field::Edged ? edged : open, field == Field::Edged ? kEdged : kOpen, false,
+              field == m_field ? p.PixelHeight() : 0);
 
     // What the class compares: 30 staggers and the number chosen, on the field shown; each said
     // above and left of its dot, where a rising curve leaves room, or right of it near the axis.

@@ -89,6 +89,8 @@ private:
     void drawTries();
     // The law of a field in the shown mode, worked out up to the largest number shown.
     std::span<const double> law(rw::Field field);
+    rw::stats::MeanDistanceLaw& lawOf(rw::Mode mode, rw::Field field);
+    void workOutLaws();
     // The exact probability of class k (planar) or of x = k (linear) for the number shown.
     double probability(int k) const;
 
@@ -99,6 +101,10 @@ private:
     int m_largest = kFirstStaggers;
     // Kept from one number to the next: a change of the number steps on only from where they stopped.
     std::array<std::unique_ptr<rw::stats::MeanDistanceLaw>, 4> m_laws;
+    // How far each law is worked out.
+    std::array<int, 4> m_worked{};
+    // Work posted for the window does nothing once it is gone.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     rw::stats::Theory m_theory;
     // The distribution's chart shows the classes (planar) or the x (linear) from m_first to m_last;
     // the tries are counted in the same.

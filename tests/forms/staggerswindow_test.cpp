@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -83,6 +85,12 @@ TEST_F(StaggersWindowTest, TheMainWindowGainsOneMenuEntryAndTheWindowOpensAtThir
     EXPECT_EQ(caption(w, "LabelSaid"), "30 回ふらつくと、平均で 4.9 ぐらい離れます");
     EXPECT_EQ(caption(w, "LabelMean"), "距離の平均　4.86（30 回では 4.86）");
     EXPECT_EQ(caption(w, "LabelTry"), "まだためしていません");
+
+    // What it works out between events (the laws up to 1000 staggers) changes nothing shown.
+    const std::vector<std::string> law = w.get<Canvas>("PictureLaw").drawn;
+    runtime.runPosted();
+    EXPECT_EQ(w.get<Canvas>("PictureLaw").drawn, law);
+    EXPECT_EQ(staggers(w).largest(), 30);
 }
 
 TEST_F(StaggersWindowTest, TheWindowOpensInTheModeTheMainWindowShows)
@@ -205,23 +213,39 @@ TEST_F(StaggersWindowTest, TheButtonsAndTheKeysStepAndJumpWithinOneToAThousand)
     EXPECT_EQ(caption(w, "LabelMean"), "距離の平均　28.03（30 回では 4.86）");
 }
 
-// Both fields on the law's chart, each named, the one shown drawn twice as thick; sqrt(N) beside them.
+// The shortest of the runs a curve of the law's chart is drawn in, one a pixel column: a pixel (0.1
+// on the recording canvas) or more where the curve is drawn thicker, less where it is flat.
+double thinnest(Window& w, const std::string& colour)
+{
+    double least = 1e9;
+    for (const std::string& line : w.get<Canvas>("PictureLaw").drawn) {
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        char drawn[16] = {};
+        if (std::sscanf(line.c_str(), "Line %lf %lf %lf %lf %15s", &x1, &y1, &x2, &y2, drawn) == 5 && drawn == colour &&
+            x1 == x2)
+            least = std::min(least, std::abs(y2 - y1));
+    }
+    return least;
+}
+
+// Both fields on the law's chart, each named, the one shown drawn a pixel thicker; sqrt(N) beside them.
 TEST_F(StaggersWindowTest, TheLawsChartShowsBothFieldsAndTheSquareRoot)
 {
     Window& w = open();
     number(w).type("120");
     const std::string blue = "#0000ff";
     const std::string red = "#ff0000";
-    const long open = linesIn(w, "PictureLaw", red);
-    const long edged = linesIn(w, "PictureLaw", blue);
-    EXPECT_GT(edged, 100) << "a curve from 0 to 120";
-    EXPECT_EQ(open, 2 * edged) << "the open field is shown";
+    EXPECT_GT(linesIn(w, "PictureLaw", blue), 100) << "a curve from 0 to 120, a run a pixel column";
+    EXPECT_EQ(linesIn(w, "PictureLaw", red), linesIn(w, "PictureLaw", blue));
+    EXPECT_GE(thinnest(w, red), 0.1 - 1e-9) << "the open field is shown";
+    EXPECT_LT(thinnest(w, blue), 0.1 - 1e-9);
     EXPECT_TRUE(printed(w, "PictureLaw", "青：端あり（画面と同じ）"));
     EXPECT_TRUE(printed(w, "PictureLaw", "赤：端なし"));
     EXPECT_GT(linesIn(w, "PictureLaw", "#008000"), 30) << "sqrt(N), dashed";
 
     w.get<Option>("OptionEdged").click();
-    EXPECT_EQ(linesIn(w, "PictureLaw", blue), 2 * linesIn(w, "PictureLaw", red)) << "the field's edges are shown";
+    EXPECT_GE(thinnest(w, blue), 0.1 - 1e-9) << "the field's edges are shown";
+    EXPECT_LT(thinnest(w, red), 0.1 - 1e-9);
     EXPECT_TRUE(printed(w, "PictureDistribution", "端あり（画面と同じ）"));
 
     // What screen readers read for the chart: both fields and sqrt(N) at the numbers of the lesson.
