@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The window in which the number of staggers changes, in Chromium on a Chromebook's tab (1366 x 633,
 touch): opened with a finger from the main window's menu button; the number typed and stepped from
-the keyboard, what is no number put back; the x4 and /4 jumps and a field chosen with a finger, the
-other field with the arrow keys; the try buttons; every control's hit area at least 24 x 24 CSS
-pixels; no console error.
+the keyboard, what is no number put back, x4 by Tab and Enter; the x4 and /4 jumps and a field chosen
+with a finger, the other field with the arrow keys; the try buttons; every control's hit area at
+least 24 x 24 CSS pixels; no console error.
 
     staggers_test.py PAGE
 Exits 77 (a skip) when Chromium, its driver or Selenium is missing, or the page was not built.
@@ -120,7 +120,17 @@ def check_staggers(d):
     wait(d, lambda: shown(d, WINDOW, "NumberStaggers")["value"] == "120", "the number put back")
     assert said(d).startswith("120 回"), said(d)
 
+    # x4 from the keyboard: Tab to it, then Enter.
+    for _ in range(12):
+        if focused(d) == "CommandTimes4":
+            break
+        key(d, "Tab")
+    assert focused(d) == "CommandTimes4", f"Tab stopped at {focused(d)!r}"
+    key(d, "Enter")
+    wait(d, lambda: said(d).startswith("480 回ふらつくと、平均で 19.4"), "x4 by the keyboard")
     # The jumps and a field with a finger.
+    tap_control(d, "CommandQuarter")
+    wait(d, lambda: said(d).startswith("120 回"), "/4")
     tap_control(d, "CommandTimes4")
     wait(d, lambda: said(d).startswith("480 回ふらつくと、平均で 19.4"), "x4")
     wait(d, lambda: not shown(d, WINDOW, "CommandTimes4")["usable"], "x4 greyed past 1000")
