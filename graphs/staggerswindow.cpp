@@ -342,18 +342,21 @@ StaggersWindow::StaggersWindow(forms::Runtime& runtime, Mode mode, rw::Generator
     (m_mode == Mode::Planar ? OptionPlanar : OptionLinear)->setValue(true);
     OptionOpen->setValue(true);
     NumberStaggers->setValue(m_staggers);
+    // The laws of the mode shown up to 1000 staggers at once, those of the other mode a little at a
+    // time between the user's events: a jump to a number not shown yet costs the distribution and
+    // the drawing alone. Nothing shown changes for it: the chart still ends at the largest number
+    // chosen.
+    for (const Field field : {Field::Edged, Field::Open})
+        lawOf(m_mode, field).UpTo(m_worked[std::size_t(lawIndex(m_mode, field))] = rw::kMaxStaggers);
     refresh();
     NumberStaggers->SetFocus();
     workOutLaws();
 }
 
-// A little at a time, between the user's events: the laws of both modes up to 1000 staggers, the
-// mode shown first, so that a jump to a number not shown yet costs the distribution and the drawing
-// alone. Nothing shown changes: the chart still ends at the largest number chosen.
 void StaggersWindow::workOutLaws()
 {
     // A few milliseconds of a slow Chromebook's at most, so that a key or a paint waits no longer.
-    constexpr int kStep = 20;
+    constexpr int kStep = 50;
     for (const Mode mode : {m_mode, m_mode == Mode::Planar ? Mode::Linear : Mode::Planar}) {
         // Both fields of a mode step on together: a jump needs both.
         const Field field = m_worked[std::size_t(lawIndex(mode, Field::Edged))] <=

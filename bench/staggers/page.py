@@ -4,10 +4,10 @@ with the processor slowed 6 times (a low-end Chromebook), the window opened from
 menu; each change of the number made as the number box makes it (its value set and its input event
 sent), timed in the page from the event to the program done drawing ("handler") and to the frame
 after it painted ("painted").
-  - first jump: a window just opened at 30, then 1000 at once: the laws worked out from 30 to 1000
-    on both fields then and there, the worst single change; and the same a second after the window
-    opened, by when the window has worked the laws out between events, as a pupil's first change
-    finds them (median of RUNS fresh windows each, each mode);
+  - the window opened: from the press of the main window's menu entry to the frame after (it opens
+    in planar mode, the main window's first; the same in both rounds);
+  - first jump: a window just opened at 30, then 1000 at once, the worst single change; and the same
+    a second after the window opened (median of RUNS fresh windows each, each mode);
   - steps: N - 1 and back to N, for N = 30, 120, 480, 1000, the law already reaching N (median and
     max of 10 changes each, each mode);
   - every number (with --every): 1 to 1000 in turn in a fresh window, each mode; the slowest.
@@ -57,13 +57,19 @@ CHANGE = """
 
 
 def opened(d):
+    """The page loaded anew and the window opened from the main window's menu; the ms from the
+    entry's press to the frame after the window was made."""
     d.get("file://" + page)
     wait(d, lambda: d.execute_script(
         "return !!document.querySelector('section[data-name=\"Form1\"] [data-name=\"Command6\"]:not(:disabled)')"),
         "the main window")
-    d.execute_script(OPEN)
+    took = d.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const start = performance.now();""" + OPEN + """
+        requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0));""")
     wait(d, lambda: d.execute_script("return !!document.querySelector('section[data-name=\"FormStaggers\"]')"),
          "the window")
+    return took
 
 
 def figures(values):
@@ -79,14 +85,16 @@ def main():
         d.execute_cdp_cmd("Emulation.setCPUThrottlingRate", {"rate": rate})
         print(f"{os.path.basename(page)}, {os.path.getsize(page)} bytes; Chromium's processor slowed {rate:g} times")
         for mode in ("OptionPlanar", "OptionLinear"):
+            opening = []
             for pause, what in ((0, "at once"), (1, "after 1 s")):
                 first = []
                 for _ in range(runs):
-                    opened(d)
+                    opening.append(opened(d))
                     time.sleep(pause)
                     first.append(d.execute_async_script(CHANGE, [1000], mode)[0])
                 print(f"{mode[6:].lower():7} first jump 30 -> 1000 {what:9}: handler {figures([t[0] for t in first])}; "
                       f"painted {figures([t[1] for t in first])}")
+            print(f"{mode[6:].lower():7} the window opened (planar):         painted {figures(opening)}")
             for n in (30, 120, 480, 1000):
                 times = d.execute_async_script(CHANGE, [n, n - 1] * 5 + [n], mode)[1:]
                 print(f"{mode[6:].lower():7} steps at {n:4}:                    handler {figures([t[0] for t in times])}; "
