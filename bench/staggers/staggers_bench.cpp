@@ -2,9 +2,10 @@
 // for): the time from a change of the number to the window painted again, exact theory and all.
 //   - Change/N: the number going between N and N - 1, the law's chart already reaching N (a pupil
 //     stepping with the arrow keys or typing);
-//   - FirstJump/N: a window just made at 30, not yet painted, then N: its first paint, the law
-//     worked out from 30 to N on both fields and what the window posts to be done meanwhile, the
-//     worst a single change can cost (N = 1000 is the worst of all);
+//   - Open: the window made (the laws of its mode worked out to 1000 staggers then) and painted;
+//   - FirstJump/N: a window just made at 30, not yet painted, then N: its first paint, the law's
+//     chart stretched from 30 to N and what the window posts to be done meanwhile (the other
+//     mode's laws), the worst a single change can cost (N = 1000 is the worst of all);
 //   - EveryNumber: a window just made, then every number from 1 to 1000 in turn; the counter
 //     worst_ms is the slowest single change of them.
 // Each in both modes (/0 planar, /1 linear), on the open field, which the window opens with.
@@ -66,6 +67,18 @@ void BM_Change(benchmark::State& state)
         w.change(n - (++k & 1));
 }
 BENCHMARK(BM_Change)->ArgsProduct({{0, 1}, {30, 120, 480, 1000}})->Unit(benchmark::kMillisecond);
+
+void BM_Open(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto w = std::make_unique<Window>(ModeOf(state.range(0)), false);
+        QApplication::processEvents();
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_Open)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_FirstJump(benchmark::State& state)
 {
