@@ -549,12 +549,14 @@ void StaggersWindow::drawLaw()
         p.printAt(plot.left - p.PixelWidth() * 5 - faceWidth(p, number), yOf(v) - half, number);
     }
 
-    // Each curve a vertical run a pixel column, from its value at the column before to its value
-    // here (the law read between whole numbers of staggers along a straight line): whole at any
-    // device pixel ratio, where a slanting line is drawn a pixel at a time and snapped apart, and
-    // one box for the page to fill. sqrt(N) dashed, three columns drawn, three left; the field
+    // Each curve a run of pixels a pixel column, from its value at the column before to its value
+    // here (the law read between whole numbers of staggers along a straight line), on whole pixel
+    // rows; where it is flat, the columns of one row drawn as one line. Whole at any device pixel
+    // ratio, where a slanting line is drawn a pixel at a time and snapped apart, and in few lines,
+    // which the page fills a box each. sqrt(N) dashed, three columns drawn, three left; the field
     // shown a pixel thicker.
     const int columns = std::max(2, int((right - plot.left) / p.PixelWidth()));
+    const double px = p.PixelHeight();
     const auto valueAt = [&](std::span<const double> means, int column) {
         const double n = double(most) * column / columns;
         if (means.empty())
@@ -563,20 +565,42 @@ void StaggersWindow::drawLaw()
         const double above = below < std::size_t(most) ? means[below + 1] : means[below];
         return means[below] + (n - double(below)) * (above - means[below]);
     };
-    const auto curve = [&](std::span<const double> means, forms::Colour colour, bool dashed, double thicker) {
+    const auto curve = [&](std::span<const double> means, forms::Colour colour, bool dashed, int thicker) {
+        // The flat stretch not drawn yet: its rows, from its first column's x to its last's.
+        long flatTop = 0;
+        double flatFrom = 0.0;
+        double flatTo = -1.0;
+        const auto drawFlat = [&] {
+            for (long row = flatTop; flatTo >= flatFrom && row <= flatTop + thicker; ++row)
+                p.Line({flatFrom, double(row) * px}, {flatTo, double(row) * px}, colour);
+            flatTo = -1.0;
+        };
         double before = 0.0;
         for (int c = 1; c <= columns; ++c) {
             const double value = valueAt(means, c);
             const double x = plot.left + (right - plot.left) * c / columns;
-            if (!dashed || c % 6 < 3)
-                p.Line({x, yOf(std::min(before, value)) }, {x, yOf(std::max(before, value)) - thicker}, colour);
+            const long high = std::lround(yOf(std::max(before, value)) / px) - thicker;
+            const long low = std::lround(yOf(std::min(before, value)) / px);
             before = value;
+            if (dashed && c % 6 >= 3) {
+                drawFlat();
+            } else if (low - high == thicker) {
+                if (flatTo < flatFrom || high != flatTop) {
+                    drawFlat();
+                    flatTop = high;
+                    flatFrom = x;
+                }
+                flatTo = x;
+            } else {
+                drawFlat();
+                p.Line({x, double(high) * px}, {x, double(low) * px}, colour);
+            }
         }
+        drawFlat();
     };
     curve({}, kRoot, true, 0);
     for (const Field field : {Field::Edged, Field::Open})
-        curve(field == Field::Edged ? edged : open, field == Field::Edged ? kEdged : kOpen, false,
-              field == m_field ? p.PixelHeight() : 0);
+        curve(field == Field::Edged ? edged : open, field == Field::Edged ? kEdged : kOpen, false, field == m_field ? 1 : 0);
 
     // What the class compares: 30 staggers and the number chosen, on the field shown; each said
     // above and left of its dot, where a rising curve leaves room, or right of it near the axis.

@@ -14,8 +14,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -213,39 +215,55 @@ TEST_F(StaggersWindowTest, TheButtonsAndTheKeysStepAndJumpWithinOneToAThousand)
     EXPECT_EQ(caption(w, "LabelMean"), "距離の平均　28.03（30 回では 4.86）");
 }
 
-// The shortest of the runs a curve of the law's chart is drawn in, one a pixel column: a pixel (0.1
-// on the recording canvas) or more where the curve is drawn thicker, less where it is flat.
-double thinnest(Window& w, const std::string& colour)
+// The pixels a colour's lines cover on the law's chart, by pixel column (a pixel is 0.1 on the
+// recording canvas): each line is level or upright there, both ends included.
+std::map<long, std::set<long>> pixelsOf(Window& w, const std::string& colour)
 {
-    double least = 1e9;
+    std::map<long, std::set<long>> columns;
     for (const std::string& line : w.get<Canvas>("PictureLaw").drawn) {
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         char drawn[16] = {};
-        if (std::sscanf(line.c_str(), "Line %lf %lf %lf %lf %15s", &x1, &y1, &x2, &y2, drawn) == 5 && drawn == colour &&
-            x1 == x2)
-            least = std::min(least, std::abs(y2 - y1));
+        if (std::sscanf(line.c_str(), "Line %lf %lf %lf %lf %15s", &x1, &y1, &x2, &y2, drawn) != 5 || drawn != colour)
+            continue;
+        const auto at = [](double v) { return std::lround(v * 10); };
+        for (long x = std::min(at(x1), at(x2)); x <= std::max(at(x1), at(x2)); ++x)
+            for (long y = std::min(at(y1), at(y2)); y <= std::max(at(y1), at(y2)); ++y)
+                columns[x].insert(y);
     }
+    return columns;
+}
+
+// The fewest pixels a curve has in a column of the plot, from its first column to its last.
+std::size_t thinnest(const std::map<long, std::set<long>>& columns)
+{
+    std::size_t least = columns.empty() ? 0 : columns.begin()->second.size();
+    for (long x = columns.begin()->first; x <= columns.rbegin()->first; ++x)
+        least = std::min(least, columns.count(x) ? columns.at(x).size() : 0);
     return least;
 }
 
-// Both fields on the law's chart, each named, the one shown drawn a pixel thicker; sqrt(N) beside them.
+// Both fields on the law's chart, each named, whole from the axis to the right end, the one shown
+// drawn a pixel thicker; sqrt(N) beside them.
 TEST_F(StaggersWindowTest, TheLawsChartShowsBothFieldsAndTheSquareRoot)
 {
     Window& w = open();
     number(w).type("120");
     const std::string blue = "#0000ff";
     const std::string red = "#ff0000";
-    EXPECT_GT(linesIn(w, "PictureLaw", blue), 100) << "a curve from 0 to 120, a run a pixel column";
-    EXPECT_EQ(linesIn(w, "PictureLaw", red), linesIn(w, "PictureLaw", blue));
-    EXPECT_GE(thinnest(w, red), 0.1 - 1e-9) << "the open field is shown";
-    EXPECT_LT(thinnest(w, blue), 0.1 - 1e-9);
+    for (const std::string& colour : {blue, red}) {
+        const auto columns = pixelsOf(w, colour);
+        ASSERT_FALSE(columns.empty()) << colour;
+        EXPECT_GT(columns.rbegin()->first - columns.begin()->first, 800) << colour << ": across the plot";
+    }
+    EXPECT_EQ(thinnest(pixelsOf(w, red)), 2u) << "the open field is shown";
+    EXPECT_EQ(thinnest(pixelsOf(w, blue)), 1u);
     EXPECT_TRUE(printed(w, "PictureLaw", "青：端あり（画面と同じ）"));
     EXPECT_TRUE(printed(w, "PictureLaw", "赤：端なし"));
     EXPECT_GT(linesIn(w, "PictureLaw", "#008000"), 30) << "sqrt(N), dashed";
 
     w.get<Option>("OptionEdged").click();
-    EXPECT_GE(thinnest(w, blue), 0.1 - 1e-9) << "the field's edges are shown";
-    EXPECT_LT(thinnest(w, red), 0.1 - 1e-9);
+    EXPECT_EQ(thinnest(pixelsOf(w, blue)), 2u) << "the field's edges are shown";
+    EXPECT_EQ(thinnest(pixelsOf(w, red)), 1u);
     EXPECT_TRUE(printed(w, "PictureDistribution", "端あり（画面と同じ）"));
 
     // What screen readers read for the chart: both fields and sqrt(N) at the numbers of the lesson.
