@@ -30,6 +30,13 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
               }),
       m_form4(runtime, [this] { return std::make_unique<help::Form4>(this->runtime()); }),
       m_classWindow(runtime, [this] { return std::make_unique<graphs::ClassWindow>(this->runtime(), m_classPool); }),
+      m_staggersWindow(runtime,
+                       [this] {
+                           if (!m_staggersGenerator)
+                               m_staggersGenerator.emplace(rw::EntropySeed());
+                           const rw::Mode mode = m_controls.Option2->Value() ? rw::Mode::Linear : rw::Mode::Planar;
+                           return std::make_unique<graphs::StaggersWindow>(this->runtime(), mode, *m_staggersGenerator);
+                       }),
       m_adapter(runtime, m_controls, *Timer1, *Timer2, m_form2, m_form3, [this] { resultsChanged(); }),
       m_engine(m_adapter, random),
       m_runControl(m_engine, m_adapter, m_adapter)
@@ -47,6 +54,7 @@ Form1::Form1(forms::Runtime& runtime, rw::RandomSource& random, forms::MMControl
     m_results.onKept([this] { this->runtime().setUnsavedWork(false); });
     window().addMenuSeparator();
     window().addMenuEntry("クラスの結果を集める...", forms::Shortcut::None, [this] { showClassResults(); });
+    window().addMenuEntry("ふらつき回数を変えて調べる...", forms::Shortcut::None, [this] { showStaggers(); });
 
     m_controls.Command2->onClick([this] { Command2_Click(); });
     m_controls.Command3->onClick([this] { Command3_Click(); });
@@ -65,6 +73,11 @@ graphs::ClassWindow& Form1::showClassResults(std::vector<forms::OpenedFile> file
     if (!files.empty())
         classWindow.addFiles(std::move(files));
     return classWindow;
+}
+
+graphs::StaggersWindow& Form1::showStaggers()
+{
+    return m_staggersWindow.Show();
 }
 
 Form1::~Form1()

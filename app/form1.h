@@ -4,6 +4,7 @@
 #include "app/form1controls.h"
 #include "app/form1layout.h"
 #include "app/resultexport.h"
+#include "engine/generator.h"
 #include "engine/runcontrol.h"
 #include "engine/walkengine.h"
 #include "forms/form.h"
@@ -11,11 +12,13 @@
 #include "graphs/classwindow.h"
 #include "graphs/form2.h"
 #include "graphs/form3.h"
+#include "graphs/staggerswindow.h"
 #include "help/form4.h"
 #include "pool/classpool.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace rw { class RandomSource; }
 namespace help { class ExitQuestion; }
@@ -53,6 +56,13 @@ public:
     // The class window, opened or brought to the front, with these files read into it first (the
     // command line's files); its results stay for the life of the main window.
     graphs::ClassWindow& showClassResults(std::vector<forms::OpenedFile> files = {});
+
+    // The window in which the number of staggers changes, opened or brought to the front, in the
+    // mode the main window shows when it opens.
+    graphs::StaggersWindow& showStaggers();
+    // The trials that window makes at once go on from this generator state (a replay's, the same on
+    // every platform); without it, from the system's entropy, taken when they are first made.
+    void seedStaggersTrials(uint64_t state) { m_staggersGenerator = rw::Generator(state); }
 
 protected:
     // A close from the window manager is the exit button while that is usable; otherwise it is
@@ -97,6 +107,8 @@ private:
     forms::DefaultInstance<help::Form4> m_form4;
     rw::pool::ClassPool m_classPool;
     forms::DefaultInstance<graphs::ClassWindow> m_classWindow;
+    std::optional<rw::Generator> m_staggersGenerator;
+    forms::DefaultInstance<graphs::StaggersWindow> m_staggersWindow;
 
     Form1Adapter m_adapter;
     rw::WalkEngine m_engine;

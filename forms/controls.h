@@ -38,7 +38,7 @@ public:
     virtual void click() = 0;
 };
 
-// Choosing one option button of a window deselects the others.
+// Choosing one option button of a window deselects the others of its group.
 class OptionButton : public Control {
 public:
     virtual std::string Caption() const = 0;
@@ -153,6 +153,34 @@ class List : public Control {
 public:
     virtual void setFont(const Font& font) = 0;
     virtual void setLines(std::span<const ListLine> lines) = 0;
+};
+
+// A whole number the user types, or steps by one with the Up and Down keys (and the platform's
+// own step buttons where it draws them), kept within its least and most; a touch screen brings up
+// its number pad for it.
+class NumberBox : public Control {
+public:
+    virtual void setFont(const Font& font) = 0;
+    virtual int Value() const = 0;
+    // Shows the number, brought within the least and most; never runs the handler.
+    virtual void setValue(int value) = 0;
+
+    // Runs with the new number each time the user makes the box show another whole number within
+    // its least and most (a key typed, a step), after it is shown; never when the program sets it.
+    // What is typed outside them, or is no number, is put back to the number shown last when the
+    // box loses the focus or takes Enter.
+    void onChanged(std::function<void(int)> handler) { m_changed = std::move(handler); }
+
+protected:
+    // The platform's part: the user has just made the box show this number.
+    void userChanged(int value) const
+    {
+        if (m_changed)
+            m_changed(value);
+    }
+
+private:
+    std::function<void(int)> m_changed;
 };
 
 // A timer with an Enabled flag: turned on, it ticks one interval later and then every interval

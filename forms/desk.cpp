@@ -22,7 +22,7 @@ const Desk::Entry* Desk::find(const Window& window) const
 Desk::Entry* Desk::owning(const OptionButton& option)
 {
     for (Entry& entry : m_windows) {
-        if (std::find(entry.options.begin(), entry.options.end(), &option) != entry.options.end())
+        if (std::any_of(entry.options.begin(), entry.options.end(), [&](const Entry::Option& o) { return o.option == &option; }))
             return &entry;
     }
     return nullptr;
@@ -124,19 +124,21 @@ Control* Desk::handOn(Window& window, Control& leaving)
     return entry->focus;
 }
 
-void Desk::addOption(Window& window, OptionButton& option)
+void Desk::addOption(Window& window, OptionButton& option, int group)
 {
     if (Entry* entry = find(window))
-        entry->options.push_back(&option);
+        entry->options.push_back({&option, group});
 }
 
 std::vector<Desk::Choice> Desk::choose(OptionButton& option)
 {
     std::vector<Choice> values{{&option, true}};
     if (Entry* entry = owning(option)) {
-        for (OptionButton* other : entry->options) {
-            if (other != &option)
-                values.push_back({other, false});
+        const int group = std::find_if(entry->options.begin(), entry->options.end(),
+                                       [&](const Entry::Option& o) { return o.option == &option; })->group;
+        for (const Entry::Option& other : entry->options) {
+            if (other.option != &option && other.group == group)
+                values.push_back({other.option, false});
         }
     }
     return values;

@@ -57,9 +57,9 @@ public:
     Control* handOn(Window& window, Control& leaving);
 
     // ---- Option buttons. ------------------------------------------------------------------------
-    void addOption(Window& window, OptionButton& option);
-    // Choosing one option button of a window deselects the others; the values to show, in order:
-    // the chosen one first.
+    void addOption(Window& window, OptionButton& option, int group = 0);
+    // Choosing one option button of a window deselects the others of its group; the values to
+    // show, in order: the chosen one first.
     struct Choice {
         OptionButton* option;
         bool selected;
@@ -80,7 +80,11 @@ private:
         Window* window;
         WindowEvents* events;
         std::vector<Control*> tabOrder;
-        std::vector<OptionButton*> options;
+        struct Option {
+            OptionButton* option;
+            int group;
+        };
+        std::vector<Option> options;
         Control* focus = nullptr;
         bool unloading = false;
         bool activating = false;

@@ -33,13 +33,17 @@ public:
     virtual ~Window() = default;
 
     virtual CommandButton& addButton(std::string_view name, const TwipsRect& box, std::string_view caption) = 0;
-    virtual OptionButton& addOption(std::string_view name, const TwipsRect& box, std::string_view caption) = 0;
+    // Options of one group exclude each other; a window's first group is 0.
+    virtual OptionButton& addOption(std::string_view name, const TwipsRect& box, std::string_view caption,
+                                    int group = 0) = 0;
     virtual Label& addLabel(std::string_view name, const TwipsRect& box, std::string_view caption = {}) = 0;
     // From (x1, y1) to (x2, y2), in twips of the inner area.
     virtual Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) = 0;
     enum class Border { None, FixedSingle };
     virtual Picture& addPicture(std::string_view name, const TwipsRect& box, Border border = Border::FixedSingle) = 0;
     virtual List& addList(std::string_view name, const TwipsRect& box) = 0;
+    // Showing `least` at first. Precondition: least <= most.
+    virtual NumberBox& addNumberBox(std::string_view name, const TwipsRect& box, int least, int most) = 0;
     // A sprite on a picture of this window; its box is in twips of the picture's inner area.
     virtual Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& box, const Bitmap& bitmap) = 0;
 

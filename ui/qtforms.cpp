@@ -10,10 +10,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QBuffer>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFocusEvent>
 #include <QMimeData>
 #include <QUrl>
 #include <QDateTime>
@@ -329,6 +331,43 @@ void QtList::setLines(std::span<const forms::ListLine> lines)
     verticalScrollBar()->setValue(scrolled);
 }
 
+QtNumberBox::QtNumberBox(QWidget* parent, const forms::TwipsRect& box, int least, int most) : QtControl(parent)
+{
+    assert(least <= most);
+    setGeometry(toPixels(box));
+    setRange(least, most);
+    QSpinBox::setValue(least);
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Each key typed that leaves a number within the range is a change, as in the page.
+    setKeyboardTracking(true);
+    setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    QObject::connect(this, &QSpinBox::valueChanged, this, [this](int number) {
+        if (!m_setting)
+            userChanged(number);
+    });
+}
+
+void QtNumberBox::setFont(const forms::Font& font)
+{
+    applyFont(*this, font);
+}
+
+void QtNumberBox::setValue(int number)
+{
+    m_setting = true;
+    QSpinBox::setValue(number);
+    m_setting = false;
+    if (hasFocus())
+        selectAll();
+}
+
+void QtNumberBox::focusInEvent(QFocusEvent* event)
+{
+    QtControl::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason)
+        selectAll();
+}
+
 QtWindow::QtWindow(std::string_view name, std::string_view caption, const forms::TwipsRect& innerArea,
                    forms::WindowEvents& events, forms::Desk& desk)
     : FormWindow(toQString(caption), innerArea), m_events(events), m_desk(desk)
@@ -368,10 +407,18 @@ forms::CommandButton& QtWindow::addButton(std::string_view name, const forms::Tw
     return named(new QtButton(this, box, caption), name);
 }
 
-forms::OptionButton& QtWindow::addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption)
+forms::OptionButton& QtWindow::addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption,
+                                         int group)
 {
     auto& option = named(new QtOption(this, box, caption), name);
-    m_desk.addOption(*this, option);
+    if (group != 0) {
+        // A group of their own: the arrow keys move among them only, and a choice clears only them.
+        QButtonGroup*& buttons = m_optionGroups[group];
+        if (!buttons)
+            buttons = new QButtonGroup(this);
+        buttons->addButton(&option);
+    }
+    m_desk.addOption(*this, option, group);
     return option;
 }
 
@@ -394,6 +441,11 @@ forms::Picture& QtWindow::addPicture(std::string_view name, const forms::TwipsRe
 forms::List& QtWindow::addList(std::string_view name, const forms::TwipsRect& box)
 {
     return named(new QtList(this, box), name);
+}
+
+forms::NumberBox& QtWindow::addNumberBox(std::string_view name, const forms::TwipsRect& box, int least, int most)
+{
+    return named(new QtNumberBox(this, box, least, most), name);
 }
 
 forms::Sprite& QtWindow::addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,

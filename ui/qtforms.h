@@ -15,14 +15,17 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QString>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class QAction;
+class QButtonGroup;
 
 // The forms interface on Qt widgets: each control of the interface is the widget that shows it.
 namespace ui {
@@ -112,9 +115,14 @@ public:
     void setValue(bool selected) override;
 
 protected:
-    // A press or an arrow key of the user chooses through the window's rules.
+    // A press or an arrow key of the user chooses through the window's rules. Qt unchecks a
+    // button group's last choice through this too: that is no choice of the user's.
     void nextCheckState() override
     {
+        if (isChecked()) {
+            QRadioButton::nextCheckState();
+            return;
+        }
         setValue(true);
         userChose();
     }
@@ -188,6 +196,24 @@ public:
     void setLines(std::span<const forms::ListLine> lines) override;
 };
 
+// A spin box: the number typed, the Up and Down keys, the wheel and its arrows.
+class QtNumberBox final : public QtControl<QSpinBox, forms::NumberBox> {
+public:
+    QtNumberBox(QWidget* parent, const forms::TwipsRect& box, int least, int most);
+    void setFont(const forms::Font& font) override;
+    int Value() const override { return value(); }
+    // A number set while the box holds the focus is selected, so that what is typed replaces it.
+    void setValue(int number) override;
+
+protected:
+    // The number selected whenever the box takes the focus but by a click, so that what is typed
+    // replaces it.
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool m_setting = false;
+};
+
 class QtTimer final : public FormTimer, public forms::Timer {
 public:
     using FormTimer::FormTimer;
@@ -203,11 +229,13 @@ public:
     ~QtWindow() override;
 
     forms::CommandButton& addButton(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override;
-    forms::OptionButton& addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override;
+    forms::OptionButton& addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption,
+                                   int group) override;
     forms::Label& addLabel(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override;
     forms::Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) override;
     forms::Picture& addPicture(std::string_view name, const forms::TwipsRect& box, Border border) override;
     forms::List& addList(std::string_view name, const forms::TwipsRect& box) override;
+    forms::NumberBox& addNumberBox(std::string_view name, const forms::TwipsRect& box, int least, int most) override;
     forms::Sprite& addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
                              const forms::Bitmap& bitmap) override;
     void sendToBack(forms::Control& control) override;
@@ -247,6 +275,9 @@ private:
     forms::Desk& m_desk;
     ContextMenu* m_menu = nullptr;
     std::vector<std::unique_ptr<forms::MenuEntry>> m_entries;
+    // The option groups after the first, whose options exclude only each other; the first group's
+    // are their parent's auto-exclusive children, as Qt makes them.
+    std::map<int, QButtonGroup*> m_optionGroups;
     std::size_t m_dropMaxBytes = 0;
     std::function<void(std::vector<forms::OpenedFile>)> m_dropped;
 };

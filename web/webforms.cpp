@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdlib>
@@ -311,6 +312,38 @@ public:
     }
 };
 
+// The page's number box shows what is typed at once; the program hears of each whole number
+// within its least and most (numberTyped), and has the page put back the number it shows.
+class WebNumberBox final : public WebControl<forms::NumberBox> {
+public:
+    WebNumberBox(int id, std::string name, WebWindow* window, int least, int most)
+        : WebControl(id, std::move(name), window), m_least(least), m_most(most), m_value(least)
+    {
+    }
+    // Once the page has made the box.
+    void made() const { js_set(id(), "range", (std::to_string(m_least) + " " + std::to_string(m_most)).c_str()); }
+    void setFont(const forms::Font& font) override { js_font(id(), font.points, font.bold, font.letterSpacing); }
+    int Value() const override { return m_value; }
+    void setValue(int value) override
+    {
+        m_value = std::clamp(value, m_least, m_most);
+        js_set(id(), "number", std::to_string(m_value).c_str());
+    }
+    // The user made the box show this number (the page sends only numbers within the range).
+    void typed(int value)
+    {
+        if (!Enabled() || value < m_least || value > m_most || value == m_value)
+            return;
+        m_value = value;
+        userChanged(value);
+    }
+
+private:
+    int m_least;
+    int m_most;
+    int m_value;
+};
+
 class WebLine final : public WebControl<forms::Line> {
 public:
     using WebControl::WebControl;
@@ -499,11 +532,15 @@ public:
     {
         return *add<WebButton>("button", name, caption, 0, box, text(caption));
     }
-    forms::OptionButton& addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
+    forms::OptionButton& addOption(std::string_view name, const forms::TwipsRect& box, std::string_view caption,
+                                   int group) override
     {
         auto* option = add<WebOption>("option", name, caption, 0, box, text(caption));
+        // The page's radio group, in which the arrow keys move.
+        if (group != 0)
+            js_set(option->id(), "group", std::to_string(group).c_str());
         m_options.push_back(option);
-        m_desk.addOption(*this, *option);
+        m_desk.addOption(*this, *option, group);
         return *option;
     }
     forms::Label& addLabel(std::string_view name, const forms::TwipsRect& box, std::string_view caption) override
@@ -523,6 +560,13 @@ public:
     forms::List& addList(std::string_view name, const forms::TwipsRect& box) override
     {
         return *add<WebList>("list", name, "", 0, box);
+    }
+    forms::NumberBox& addNumberBox(std::string_view name, const forms::TwipsRect& box, int least, int most) override
+    {
+        assert(least <= most);
+        auto* number = add<WebNumberBox>("number", name, "", 0, box, least, most);
+        number->made();
+        return *number;
     }
     forms::Sprite& addSprite(std::string_view name, forms::Picture& picture, const forms::TwipsRect& box,
                              const forms::Bitmap& bitmap) override
@@ -994,6 +1038,18 @@ void WebRuntime::focused(int id)
     }
 }
 
+void WebRuntime::numberTyped(int id, int value)
+{
+    if (m_ended || !desk().acceptsInput())
+        return;
+    for (auto& [windowId, window] : m_windows) {
+        if (auto* box = dynamic_cast<WebNumberBox*>(window->control(id))) {
+            box->typed(value);
+            return;
+        }
+    }
+}
+
 void WebRuntime::closeRequested(int id)
 {
     if (auto found = m_windows.find(id); !m_ended && desk().acceptsInput() && found != m_windows.end())
@@ -1064,6 +1120,11 @@ EMSCRIPTEN_KEEPALIVE void rw_activated(int id)
 {
     if (auto* runtime = web::WebRuntime::current())
         runtime->activated(id);
+}
+EMSCRIPTEN_KEEPALIVE void rw_number(int id, int value)
+{
+    if (auto* runtime = web::WebRuntime::current())
+        runtime->numberTyped(id, value);
 }
 EMSCRIPTEN_KEEPALIVE void rw_close_requested(int id)
 {

@@ -54,6 +54,8 @@ public:
     void ticked(int id);
     void activated(int id);
     void focused(int id);
+    // The user made a number box show this number.
+    void numberTyped(int id, int value);
     void closeRequested(int id);
     void menuOpening(int id);
     void answered(int question, int button);

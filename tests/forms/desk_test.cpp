@@ -81,6 +81,22 @@ TEST_F(DeskTest, ChoosingAnOptionDeselectsTheOthersOfItsWindowOnly)
     EXPECT_FALSE(main.two->Value());
 }
 
+TEST_F(DeskTest, AWindowsSecondGroupOfOptionsIsApartFromItsFirst)
+{
+    forms::OptionButton& near = main.window->addOption("Near", {}, "near", 1);
+    forms::OptionButton& far = main.window->addOption("Far", {}, "far", 1);
+    main.one->setValue(true);
+    near.setValue(true);
+    main.fake().get<Option>("Far").click();
+    EXPECT_TRUE(far.Value());
+    EXPECT_FALSE(near.Value());
+    EXPECT_TRUE(main.one->Value()) << "the first group keeps its choice";
+    main.fake().get<Option>("Two").click();
+    EXPECT_TRUE(main.two->Value());
+    EXPECT_FALSE(main.one->Value());
+    EXPECT_TRUE(far.Value()) << "the second group keeps its choice";
+}
+
 TEST_F(DeskTest, TheFocusGoesOnInTabOrderPastWhatCannotTakeIt)
 {
     struct Case {

@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     forms::replay::MMControl sound(replay);
     help::MessageBoxExitQuestion question(replay);
     app::Form1 form(replay, random, sound, question);
+    form.seedStaggersTrials(0x5EED'2026'1215ull);
     form.Form_Load();
     form.Show();
 

@@ -352,7 +352,7 @@ def check_save_and_long_press(d):
     wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "the menu of a long press")
     d.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
     texts = [b.text for b in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")]
-    assert texts == ["結果をコピー", "結果を保存...", "クラスの結果を集める..."], texts
+    assert texts == ["結果をコピー", "結果を保存...", "クラスの結果を集める...", "ふらつき回数を変えて調べる..."], texts
     ActionChains(d).send_keys(Keys.ESCAPE).perform()
     wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "the menu to close")
 
@@ -433,7 +433,7 @@ def check_keyboard_only(d):
     ActionChains(d).key_down(Keys.SHIFT).send_keys(Keys.F10).key_up(Keys.SHIFT).perform()
     wait(d, lambda: d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "Shift+F10 to open the menu")
     texts = [b.text for b in d.find_elements(By.CSS_SELECTOR, ".rw-menu button")]
-    assert texts == ["結果をコピー", "結果を保存...", "クラスの結果を集める..."], texts
+    assert texts == ["結果をコピー", "結果を保存...", "クラスの結果を集める...", "ふらつき回数を変えて調べる..."], texts
     ActionChains(d).send_keys(Keys.ESCAPE).perform()
     wait(d, lambda: not d.find_elements(By.CSS_SELECTOR, ".rw-menu"), "Escape to close the menu")
 

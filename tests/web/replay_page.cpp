@@ -63,6 +63,7 @@ EMSCRIPTEN_KEEPALIVE void rw_replay_step()
 int main()
 {
     Replay& r = session();
+    r.form.seedStaggersTrials(0x5EED'2026'1215ull);
     r.form.Form_Load();
     r.form.Show();
     js_replay_next();

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The same recorded run (tests/forms/fakes/replayforms.cpp: a whole planar run, its chart with the
 theory marks, the results copied and saved, the class window with files opened, the copied results
-pasted, a file dropped, both modes and its table copied, a short linear run and its chart, the help,
+pasted, a file dropped, both modes and its table copied, the window for the number of staggers (a
+number typed, x4, both fields, both modes, trials made at once from the same generator state), a
+short linear run and its chart, the help,
 the exit question answered No and then Yes), with the same generator state and the same clock, played through
 the desktop's forms (Qt, offscreen) and through the page's forms (in Chromium): the windows make the
 same calls in the same order, the clipboard ends up holding the same text (pasted from it, as a

@@ -226,7 +226,7 @@ const RW = (() => {
     // next control a finger presses, and stays inside the window.
     const FINGER = 44;
     function hitAreas(w) {
-        const pressed = [...w.inner.querySelectorAll(":scope > button, :scope > .rw-option")]
+        const pressed = [...w.inner.querySelectorAll(":scope > button, :scope > .rw-option, :scope > .rw-number")]
             .filter((e) => !e.hidden && e.offsetWidth);
         const boxes = pressed.map((e) => ({ l: e.offsetLeft, t: e.offsetTop, r: e.offsetLeft + e.offsetWidth,
                                               b: e.offsetTop + e.offsetHeight }));
@@ -385,6 +385,29 @@ const RW = (() => {
             entry.target = entry.image;
             break;
         }
+        case "number":
+            // The number pad on a touch screen; the Up and Down keys step it. Each whole number
+            // within the range goes to the program as it is typed; anything else is put back to the
+            // number shown last once the box is left or takes Enter.
+            el = document.createElement("input");
+            el.type = "number";
+            el.inputMode = "numeric";
+            el.step = "1";
+            el.className = "rw-number";
+            el.dataset.rw = id;
+            entry.number = 0;
+            el.addEventListener("input", () => {
+                const text = el.value.trim();
+                const n = Number(text);
+                if (/^-?\d+$/.test(text) && n >= entry.least && n <= entry.most && n !== entry.number) {
+                    entry.number = n;
+                    call("rw_number", id, n);
+                }
+            });
+            el.addEventListener("blur", () => putBack(entry));
+            el.addEventListener("keydown", (event) => event.key === "Enter" && putBack(entry));
+            box(el);
+            break;
         case "list":
             // Lines that scroll: the keyboard scrolls them from the focus, a finger and the wheel
             // anywhere on them.
@@ -411,6 +434,11 @@ const RW = (() => {
         elements.set(id, entry);
         if (kind !== "sprite")
             w.inner.append(el);
+    }
+
+    function putBack(e) {
+        if (e.el.value !== String(e.number))
+            e.el.value = e.number;
     }
 
     function canvas(width, height) {
@@ -448,13 +476,18 @@ const RW = (() => {
         case "menuButton": addMenuButton(e.window, value); break;
         case "caption": e.text.textContent = value; break;
         case "value": e.input.checked = !!value; break;
+        case "group": e.input.name = `${e.window.options}-${value}`; break;
+        case "range": [e.least, e.most] = value.split(" ").map(Number); [e.el.min, e.el.max] = [e.least, e.most]; break;
+        case "number": e.number = Number(value); e.el.value = value; break;
         case "label": e.el.setAttribute("aria-label", value); break;
         case "description": e.el.setAttribute("aria-description", value); break;
-        case "focus": (e.input || e.el).focus(); break;
+        case "focus": (e.input || e.el).focus(); e.kind === "number" && e.el.select(); break;
         case "restore": {
             const frame = e.kind === "window" ? e.el : e.window.frame;
-            if (!frame.contains(document.activeElement))
+            if (!frame.contains(document.activeElement)) {
                 (e.input || e.el).focus();
+                e.kind === "number" && e.el.select(); // what is typed replaces it
+            }
             break;
         }
         case "back": e.el.parentElement && e.el.parentElement.prepend(e.el); break;

@@ -5,6 +5,7 @@
 #include "pool/inflate.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace forms::recording {
@@ -55,6 +56,35 @@ void Option::click()
     if (Enabled() && deskOf(m_window).acceptsInput()) {
         setValue(true);
         userChose();
+    }
+}
+
+void Number::type(std::string_view text)
+{
+    if (!Enabled() || !deskOf(m_window).acceptsInput())
+        return;
+    std::string typed;
+    for (const char c : text) {
+        typed += c;
+        const bool whole = !typed.empty() && typed.find_first_not_of("0123456789") == std::string::npos && typed.size() < 9;
+        const int n = whole ? std::stoi(typed) : 0;
+        if (whole && n >= m_least && n <= m_most && n != m_value) {
+            m_value = n;
+            userChanged(n);
+        }
+    }
+}
+
+void Number::step(int steps)
+{
+    if (!Enabled() || !deskOf(m_window).acceptsInput())
+        return;
+    for (int k = 0; k < std::abs(steps); ++k) {
+        const int n = std::clamp(m_value + (steps > 0 ? 1 : -1), m_least, m_most);
+        if (n != m_value) {
+            m_value = n;
+            userChanged(n);
+        }
     }
 }
 
@@ -158,20 +188,23 @@ C& Window::add(std::unique_ptr<C> control)
     return added;
 }
 
-CommandButton& Window::addButton(std::string_view name_, const TwipsRect&, std::string_view caption_)
+CommandButton& Window::addButton(std::string_view name_, const TwipsRect& box, std::string_view caption_)
 {
+    boxes[std::string(name_)] = box;
     return add(std::make_unique<Button>(std::string(name_), std::string(caption_)));
 }
 
-OptionButton& Window::addOption(std::string_view name_, const TwipsRect&, std::string_view caption_)
+OptionButton& Window::addOption(std::string_view name_, const TwipsRect& box, std::string_view caption_, int group)
 {
+    boxes[std::string(name_)] = box;
     Option& option = add(std::make_unique<Option>(*this, std::string(name_), std::string(caption_)));
-    m_runtime.desk().addOption(*this, option);
+    m_runtime.desk().addOption(*this, option, group);
     return option;
 }
 
-Label& Window::addLabel(std::string_view name_, const TwipsRect&, std::string_view caption_)
+Label& Window::addLabel(std::string_view name_, const TwipsRect& box, std::string_view caption_)
 {
+    boxes[std::string(name_)] = box;
     return add(std::make_unique<Text>(std::string(name_), std::string(caption_)));
 }
 
@@ -190,6 +223,12 @@ forms::List& Window::addList(std::string_view name_, const TwipsRect& box)
 {
     boxes[std::string(name_)] = box;
     return add(std::make_unique<Lines>(std::string(name_)));
+}
+
+NumberBox& Window::addNumberBox(std::string_view name_, const TwipsRect& box, int least, int most)
+{
+    boxes[std::string(name_)] = box;
+    return add(std::make_unique<Number>(*this, std::string(name_), least, most));
 }
 
 Sprite& Window::addSprite(std::string_view name_, Picture&, const TwipsRect&, const Bitmap&)

@@ -3,6 +3,7 @@
 #include "forms/mmcontrol.h"
 #include "forms/runtime.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -208,6 +209,30 @@ public:
     Font font;
 };
 
+class Number final : public Recorded<NumberBox> {
+public:
+    Number(Window& window, std::string name, int least, int most)
+        : Recorded(std::move(name)), m_window(window), m_least(least), m_most(most), m_value(least)
+    {
+    }
+    void setFont(const Font& f) override { font = f; }
+    int Value() const override { return m_value; }
+    void setValue(int value) override { m_value = std::clamp(value, m_least, m_most); }
+    // The user types this text into the emptied box, a key at a time, then presses Enter: each
+    // whole number within the range on the way is a change; what is left that is none is put back.
+    void type(std::string_view text);
+    // The user presses Up (+1) or Down (-1) so many times.
+    void step(int steps);
+
+    Font font;
+
+private:
+    Window& m_window;
+    int m_least;
+    int m_most;
+    int m_value;
+};
+
 struct MenuItem final : public MenuEntry {
     MenuItem(std::string entryText, bool isCheck) : text(std::move(entryText)), check(isCheck) {}
     void setEnabled(bool usable) override { enabled = usable; }
@@ -231,11 +256,12 @@ public:
     ~Window() override;
 
     CommandButton& addButton(std::string_view name, const TwipsRect& box, std::string_view caption) override;
-    OptionButton& addOption(std::string_view name, const TwipsRect& box, std::string_view caption) override;
+    OptionButton& addOption(std::string_view name, const TwipsRect& box, std::string_view caption, int group) override;
     Label& addLabel(std::string_view name, const TwipsRect& box, std::string_view caption) override;
     forms::Line& addLine(std::string_view name, int x1, int y1, int x2, int y2) override;
     Picture& addPicture(std::string_view name, const TwipsRect& box, Border border) override;
     forms::List& addList(std::string_view name, const TwipsRect& box) override;
+    NumberBox& addNumberBox(std::string_view name, const TwipsRect& box, int least, int most) override;
     Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& box, const Bitmap& bitmap) override;
     void sendToBack(Control&) override {}
     void setTabOrder(std::span<Control* const> order) override;
@@ -281,7 +307,7 @@ public:
     const std::string name;
     const std::string caption;
     TwipsRect innerArea;
-    // Each control's box, by name.
+    // Each control's box, by name (lines and sprites aside).
     std::map<std::string, TwipsRect> boxes;
     bool shown = false;
     bool unloaded = false;
@@ -294,6 +320,8 @@ public:
     std::map<std::string, std::pair<std::string, std::vector<std::vector<std::string>>>> described;
 
     Runtime& runtime() const { return m_runtime; }
+    // The form the window belongs to.
+    WindowEvents& events() const { return m_events; }
 
 private:
     template <class C>

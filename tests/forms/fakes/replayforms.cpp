@@ -209,6 +209,33 @@ public:
     }
 };
 
+class TracedNumberBox final : public TracedControl<NumberBox> {
+public:
+    template <class... A>
+    explicit TracedNumberBox(A&&... args) : TracedControl(std::forward<A>(args)...)
+    {
+        // What the user types into the platform's box reaches the window through this one.
+        m_inner.onChanged([this](int value) { changedByUser(value); });
+    }
+    // The user has made the box show this number.
+    void changedByUser(int value)
+    {
+        say("changed " + std::to_string(value));
+        userChanged(value);
+    }
+    void setFont(const Font& f) override
+    {
+        say("font " + font(f));
+        m_inner.setFont(f);
+    }
+    int Value() const override { return m_inner.Value(); }
+    void setValue(int value) override
+    {
+        say("number " + std::to_string(value));
+        m_inner.setValue(value);
+    }
+};
+
 class TracedPicture final : public TracedLook<Picture> {
 public:
     using TracedLook::TracedLook;
@@ -385,10 +412,11 @@ public:
         say("button " + std::string(name) + " " + box(r) + " " + quoted(caption));
         return keep<TracedButton>(name, inner->addButton(name, r, caption));
     }
-    OptionButton& addOption(std::string_view name, const TwipsRect& r, std::string_view caption) override
+    OptionButton& addOption(std::string_view name, const TwipsRect& r, std::string_view caption, int group) override
     {
-        say("option " + std::string(name) + " " + box(r) + " " + quoted(caption));
-        return keep<TracedOption>(name, inner->addOption(name, r, caption));
+        say("option " + std::string(name) + " " + box(r) + " " + quoted(caption) +
+            (group != 0 ? " group " + std::to_string(group) : ""));
+        return keep<TracedOption>(name, inner->addOption(name, r, caption, group));
     }
     Label& addLabel(std::string_view name, const TwipsRect& r, std::string_view caption) override
     {
@@ -410,6 +438,12 @@ public:
     {
         say("list " + std::string(name) + " " + box(r));
         return keep<TracedList>(name, inner->addList(name, r));
+    }
+    NumberBox& addNumberBox(std::string_view name, const TwipsRect& r, int least, int most) override
+    {
+        say("number box " + std::string(name) + " " + box(r) + " " + std::to_string(least) + " to " +
+            std::to_string(most));
+        return keep<TracedNumberBox>(name, inner->addNumberBox(name, r, least, most));
     }
     Sprite& addSprite(std::string_view name, Picture& picture, const TwipsRect& r, const Bitmap& bitmap) override
     {
@@ -731,6 +765,16 @@ void Runtime::select(std::string_view window, std::string_view option)
     }
 }
 
+void Runtime::type(std::string_view window, std::string_view box, int value)
+{
+    note("user makes " + std::string(window) + "." + std::string(box) + " show " + std::to_string(value));
+    auto& number = dynamic_cast<TracedNumberBox&>(this->window(window).control(box));
+    if (number.Enabled() && number.Value() != value) {
+        static_cast<NumberBox&>(number.platform()).setValue(value);
+        number.changedByUser(value);
+    }
+}
+
 void Runtime::choose(std::string_view window, std::string_view entry)
 {
     note("user chooses " + std::string(window) + " " + quoted(entry));
@@ -762,6 +806,16 @@ std::vector<std::function<void(Runtime&)>> recordedRun()
         [](Runtime& r) { r.select("FormClass", "OptionPlanar"); },
         [](Runtime& r) { r.choose("FormClass", "期待度数と期待値を隠す"); },
         [](Runtime& r) { r.click("FormClass", "CommandClose"); },
+        // The window for the number of staggers: 120 typed, x4, the field's edges, trials of a
+        // pupil, then linear mode and a class's trials.
+        [](Runtime& r) { r.choose("Form1", "ふらつき回数を変えて調べる..."); },
+        [](Runtime& r) { r.type("FormStaggers", "NumberStaggers", 120); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandTimes4"); },
+        [](Runtime& r) { r.select("FormStaggers", "OptionEdged"); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandTry"); },
+        [](Runtime& r) { r.select("FormStaggers", "OptionLinear"); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandTryClass"); },
+        [](Runtime& r) { r.click("FormStaggers", "CommandClose"); },
         // A run in linear mode, stopped after five trials, and its chart.
         [](Runtime& r) { r.click("Form1", "Command4"); },
         [](Runtime& r) { r.select("Form1", "Option2"); },

@@ -64,6 +64,8 @@ public:
     void click(std::string_view window, std::string_view button);
     // Selects an option button of a window, as a click on it does.
     void select(std::string_view window, std::string_view option);
+    // Makes a number box of a window show this number, as the user's typing or stepping does.
+    void type(std::string_view window, std::string_view box, int value);
     // Opens a window's context menu and chooses the entry with this text, if it is usable.
     void choose(std::string_view window, std::string_view entry);
     // Drops files onto a window.
