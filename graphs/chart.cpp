@@ -20,20 +20,6 @@ forms::Picture& makeChartPicture(forms::Window& window, double scaleWidth)
     return picture;
 }
 
-std::string decimalText(double value, int decimals)
-{
-    long scale = 1;
-    for (int k = 0; k < decimals; ++k)
-        scale *= 10;
-    const long scaled = std::lround(std::fabs(value) * double(scale));
-    std::string text = (value < 0 && scaled != 0 ? "-" : "") + std::to_string(scaled / scale);
-    if (decimals > 0) {
-        const std::string fraction = std::to_string(scaled % scale);
-        text += "." + std::string(std::size_t(decimals) - fraction.size(), '0') + fraction;
-    }
-    return text;
-}
-
 void printUnderAxis(forms::Picture& picture, double x, std::string_view text)
 {
     picture.setCurrentY(34);

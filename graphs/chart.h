@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms/window.h"
+#include "pool/reporttext.h"
 
 #include <array>
 #include <cstdint>
@@ -29,9 +30,11 @@ forms::Picture& makeChartPicture(forms::Window& window, double scaleWidth);
 inline constexpr std::array<std::string_view, 8> kDistanceAxisNumbers{"1.4",  "4.2",  "7.0",  "9.8",
                                                                       "12.6", "15.4", "18.2", "21.0"};
 
-// A number to so many decimals, "4.93", "-0.12", "12.3"; no printf of floating point, whose code
-// the page would carry.
-std::string decimalText(double value, int decimals);
+// A number to so many decimals (pool/reporttext.h).
+inline std::string decimalText(double value, int decimals)
+{
+    return rw::pool::DecimalText(value, decimals);
+}
 
 // An x-axis number one text line below y = 34: the empty Print moves CurrentY down by the
 // font's line height, which puts the number just under the axis at y = 35. It is repeated

@@ -35,9 +35,7 @@ CountSummary CountsOf(const ModePool& pool, Mode mode)
 // An expected count as the table shows it: one decimal.
 std::string CountText(double value)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f", value);
-    return text;
+    return DecimalText(value, 1);
 }
 
 // The table's lines without the byte-order mark.

@@ -49,6 +49,20 @@ size_t Utf8SequenceLength(std::string_view text, size_t at)
     return length;
 }
 
+std::string DecimalText(double value, int decimals)
+{
+    long scale = 1;
+    for (int k = 0; k < decimals; ++k)
+        scale *= 10;
+    const long scaled = std::lround(std::fabs(value) * double(scale));
+    std::string text = (value < 0 && scaled != 0 ? "-" : "") + std::to_string(scaled / scale);
+    if (decimals > 0) {
+        const std::string fraction = std::to_string(scaled % scale);
+        text += "." + std::string(std::size_t(decimals) - fraction.size(), '0') + fraction;
+    }
+    return text;
+}
+
 std::string JsonNumber(double value)
 {
     char buf[32];

@@ -28,6 +28,10 @@ inline constexpr std::array<std::string_view, 5> kSimulatorHeadings{"run", "tria
 // Precondition: at < text.size().
 size_t Utf8SequenceLength(std::string_view text, size_t at);
 
+// A number to so many decimals, "4.93", "-0.12", "12.3", rounded half away from zero; no printf
+// of floating point, whose code the page would carry.
+std::string DecimalText(double value, int decimals);
+
 // Shortest text that reads back as the same double.
 std::string JsonNumber(double value);
 // A JSON string: quotes, backslashes and control characters escaped; bytes that are not UTF-8

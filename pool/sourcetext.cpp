@@ -14,17 +14,15 @@ constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char32_t kByteOrderMark = 0xFEFF;
 
-constexpr std::array<uint16_t, 60 * 189> kCp932{
 #include "cp932.inc"
-};
 
-// The table's row of a lead byte, -1 for a byte that leads no pair.
+// The table's row of a lead byte, -1 for a byte that leads no pair of a character.
 int Cp932Row(unsigned lead)
 {
     if (lead >= 0x81 && lead <= 0x9F)
-        return static_cast<int>(lead - 0x81);
+        return kCp932Rows[lead - 0x81];
     if (lead >= 0xE0 && lead <= 0xFC)
-        return static_cast<int>(lead - 0xE0 + 0x1F);
+        return kCp932Rows[lead - 0xE0 + 0x1F];
     return -1;
 }
 

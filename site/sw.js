@@ -2,7 +2,7 @@
 // The folder's own caches end with its address: another copy of the page on the same site, in a
 // folder of its own, keeps its caches.
 const FOLDER = " " + self.registration.scope;
-const CACHE = "randomwalk-7c58a654dd6d1a64" + FOLDER;
+const CACHE = "randomwalk-0d8292c36b417cef" + FOLDER;
 const FILES = ["./", "manifest.webmanifest", "icon-192.png", "icon-512.png"];
 // The page, under each name it is served by; the cache keeps it as the first of FILES.
 const PAGES = ["./", "index.html", "randomwalk.html"].map((name) => new URL(name, location).href);
